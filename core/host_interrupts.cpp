@@ -1,0 +1,60 @@
+#include "core/host_interrupts.h"
+
+#include "core/machine.h"
+#include "io/keyboard.h"
+#include "io/timer.h"
+
+namespace a2 {
+
+namespace {
+void Wake(Machine& m) {
+    m.cpu.attention.fetch_or(kHostAttention);
+    m.host.wakeups.fetch_add(1);
+    m.host.wakeups.notify_all();
+}
+}  // namespace
+
+void PostTick(Machine& m) {
+    m.host.pendingTicks.fetch_add(1);
+    Wake(m);
+}
+
+bool PostScanCode(Machine& m, uint8_t code) {
+    uint32_t head = m.host.queueHead.load(std::memory_order_relaxed);
+    uint32_t tail = m.host.queueTail.load(std::memory_order_acquire);
+    if (head - tail >= HostInterrupts::kQueueSize) return false;
+    m.host.queue[head % HostInterrupts::kQueueSize].store(code, std::memory_order_relaxed);
+    m.host.queueHead.store(head + 1, std::memory_order_release);
+    Wake(m);
+    return true;
+}
+
+void PostQuit(Machine& m) {
+    m.host.quitRequested.store(true);
+    Wake(m);
+}
+
+void ServiceHostInterrupts(Machine& m, bool atInstructionBoundary) {
+    bool wasAtBoundary = m.host.atInstructionBoundary;
+    m.host.atInstructionBoundary = atInstructionBoundary;
+    for (uint32_t ticks = m.host.pendingTicks.exchange(0); ticks > 0; --ticks) TimerInterrupt(m);
+    uint32_t tail = m.host.queueTail.load(std::memory_order_relaxed);
+    while (tail != m.host.queueHead.load(std::memory_order_acquire)) {
+        uint8_t code = m.host.queue[tail % HostInterrupts::kQueueSize].load(std::memory_order_relaxed);
+        m.host.queueTail.store(++tail, std::memory_order_release);
+        KeyboardInterrupt(m, code);
+    }
+    m.host.atInstructionBoundary = wasAtBoundary;
+}
+
+bool WaitForHost(Machine& m, const std::function<bool()>& done) {
+    for (;;) {
+        uint32_t seen = m.host.wakeups.load();
+        ServiceHostInterrupts(m, false);
+        if (done()) return true;
+        if (m.host.quitRequested.load()) return false;
+        m.host.wakeups.wait(seen);
+    }
+}
+
+}  // namespace a2

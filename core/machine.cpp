@@ -1,0 +1,13 @@
+#include "core/machine.h"
+
+namespace a2 {
+
+Machine::Machine() {
+    InitPageTables(*this);
+    InitIoTables(*this);
+    InstallAttentionHandlers(*this);
+}
+
+Machine::~Machine() = default;
+
+}  // namespace a2

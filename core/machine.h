@@ -1,0 +1,71 @@
+// One emulated Apple ][ with everything it holds. Nothing of a machine lives
+// outside this object, so any number of machines can exist side by side.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include "config/config_state.h"
+#include "core/attention.h"
+#include "core/cpu_state.h"
+#include "core/host_interrupts.h"
+#include "core/io_page.h"
+#include "core/memory.h"
+#include "core/run_control.h"
+#include "core/slots.h"
+#include "debugger/debugger_state.h"
+#include "io/game_port_state.h"
+#include "io/keyboard_state.h"
+#include "io/timer_state.h"
+#include "video/video_state.h"
+
+namespace a2 {
+
+class InterruptSource;
+class DisplayAdapter;
+class SpeakerSink;
+class GamePortHardware;
+class SerialPortSet;
+
+// The host facilities a machine uses; a missing one is simply absent.
+struct Platform {
+    InterruptSource* interrupts = nullptr;  // the timer tick and the keyboard
+    DisplayAdapter* display = nullptr;
+    SpeakerSink* speaker = nullptr;
+    GamePortHardware* gamePort = nullptr;
+    SerialPortSet* serialPorts = nullptr;
+};
+
+struct Machine {
+    Machine();
+    ~Machine();
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    CpuState cpu;
+    MemoryMap memory;
+    IoPage io;
+    Slots slots;
+    AttentionState attention;
+    RunControl run;
+    HostInterrupts host;
+    ConfigState config;
+    VideoState video;
+    KeyboardStateData keyboard;
+    TimerState timer;
+    StickState stick;
+    DebuggerState debugger;
+    Platform platform;
+
+    // Where files named by bare name are looked for: the current directory.
+    std::filesystem::path directory = ".";
+
+    uint8_t* Ram() { return memory.apple.get(); }
+};
+
+inline uint8_t ReadMemory(Machine& m, uint16_t address) { return m.memory.pageRead[address >> 8](m, address); }
+inline void WriteMemory(Machine& m, uint16_t address, uint8_t value) {
+    m.memory.pageWrite[address >> 8](m, address, value);
+}
+
+}  // namespace a2

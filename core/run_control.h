@@ -1,0 +1,18 @@
+// Run-control flags, one bit each, all clear at program entry.
+#pragma once
+#include <cstdint>
+
+namespace a2 {
+
+struct RunControl {
+    bool egaPresent = false;
+    bool enhancedDisplay = false;
+    bool vectorsHooked = false;
+    bool videoInitialised = false;
+    bool debuggerActive = false;
+    bool cpuTypeMixed = false;
+    bool cpuModeEnhanced = false;
+    bool configurationInProgress = false;
+};
+
+}  // namespace a2

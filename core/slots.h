@@ -1,0 +1,63 @@
+// The slot card framework: the device record, the per-slot routing table,
+// installation and the routing of the ROM pages and the expansion space.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+namespace a2 {
+
+struct Machine;
+
+using ConfigCursor = uint16_t;
+
+// A read routine gets the value the read yields when it supplies none of its own
+// (twice the slot number) and returns it unchanged in that case.
+struct SlotDevice {
+    const char* name;
+    ConfigCursor (*configure)(Machine&, int slot, ConfigCursor cursor);
+    void (*reserved)(Machine&, int slot);
+    uint8_t (*ioRead)(Machine&, uint16_t address, int slot, uint8_t noValue);
+    void (*ioWrite)(Machine&, uint16_t address, uint8_t value, int slot);
+    uint8_t (*romRead)(Machine&, uint16_t address, int slot, uint8_t noValue);
+    void (*romWrite)(Machine&, uint16_t address, uint8_t value, int slot);
+    uint8_t (*expRead)(Machine&, uint16_t address, int slot, uint8_t noValue);
+    void (*expWrite)(Machine&, uint16_t address, uint8_t value, int slot);
+    void (*reset)(Machine&, int slot);
+};
+
+enum DeviceType : uint8_t {
+    kDeviceEmpty = 0,
+    kDeviceLanguage = 1,
+    kDeviceSerial = 2,
+    kDeviceFloppy = 3,
+    kDeviceCartridge = 4,
+};
+
+// State a device keeps for one slot, or shared by all slots of its type.
+struct CardState {
+    virtual ~CardState() = default;
+};
+
+struct SlotTable {
+    // Index 8 of the expansion routines serves $C800-$CFFF before any slot I/O access.
+    ConfigCursor (*configure[8])(Machine&, int, ConfigCursor) = {};
+    void (*reserved[8])(Machine&, int) = {};
+    uint8_t (*ioRead[8])(Machine&, uint16_t, int, uint8_t) = {};
+    void (*ioWrite[8])(Machine&, uint16_t, uint8_t, int) = {};
+    uint8_t (*romRead[8])(Machine&, uint16_t, int, uint8_t) = {};
+    void (*romWrite[8])(Machine&, uint16_t, uint8_t, int) = {};
+    uint8_t (*expRead[9])(Machine&, uint16_t, int, uint8_t) = {};
+    void (*expWrite[9])(Machine&, uint16_t, uint8_t, int) = {};
+    void (*reset[8])(Machine&, int) = {};
+    const char* name[8] = {};
+};
+
+struct Slots {
+    SlotTable table;
+    uint8_t installedSlots = 0;     // InstalledSlots
+    uint8_t expansionRomOwner = 8;  // ExpansionRomOwner: 8 = none
+    std::unique_ptr<CardState> card[8];        // per-slot device state
+    std::unique_ptr<CardState> sharedByType[5];  // state shared by all cards of a type
+};
+
+}  // namespace a2

@@ -1,0 +1,80 @@
+#include "core/startup.h"
+
+#include <cstring>
+#include <new>
+
+#include "config/configuration.h"
+#include "core/cpu.h"
+#include "core/machine.h"
+#include "io/keyboard.h"
+#include "platform/host_files.h"
+#include "platform/interrupt_source.h"
+#include "video/display.h"
+
+namespace a2 {
+
+namespace {
+
+constexpr size_t kSystemRomSize = 0x3000;
+
+void LoadSystemRom(Machine& m) {
+    HostFile rom = HostFile::OpenForReading(m.directory, "Apple.ROM");
+    if (!rom.IsOpen()) FatalError(m, kMissingSystemRom);
+    long n = rom.ReadFully(m.Ram() + 0xD000, kSystemRomSize);
+    if (n < 0) FatalError(m, kBadSystemRomFile);
+    if (static_cast<size_t>(n) < kSystemRomSize) FatalError(m, kBadSystemRomImage);
+}
+
+void HookInterrupts(Machine& m) {
+    if (InterruptSource* source = m.platform.interrupts) {
+        source->Hook(m);
+        source->SetFastTimer();
+    }
+    m.run.vectorsHooked = true;
+}
+
+}  // namespace
+
+void StartUp(Machine& m) {
+    m.memory.apple.reset(new (std::nothrow) uint8_t[0x10000]);
+    if (!m.memory.apple) FatalError(m, kNotEnoughMemory);
+    std::memset(m.Ram() + 0xC000, 0, 0x1000);
+    LoadSystemRom(m);
+    ReadConfiguration(m);
+    std::memset(m.Ram(), 0, 0xC000);
+    HookInterrupts(m);
+    InitDisplay(m);
+    SetKeyboardLeds(m);
+    CpuReset(m);
+}
+
+void RunProgram(Machine& m) {
+    StartUp(m);
+    FetchNextInstruction(m);
+    for (;;) {
+        RunInstructions(m);
+        // The host asked the program to end (its window closed, a signal).
+        ShutDown(m);
+    }
+}
+
+void FatalError(Machine& m, int number) {
+    std::string_view text = MessageText(number);
+    WriteStandardError(text.data(), text.size());
+    ShutDown(m);
+}
+
+void ShutDown(Machine& m) {
+    if (m.run.vectorsHooked) {
+        if (InterruptSource* source = m.platform.interrupts) {
+            source->SetNormalTimer();
+            source->Unhook();
+        }
+        m.run.vectorsHooked = false;
+    }
+    if (m.run.videoInitialised) RestoreDisplay(m);
+    RestoreKeyboardLeds(m);
+    throw ProgramExit{0};
+}
+
+}  // namespace a2

@@ -1,0 +1,26 @@
+// State of the PC keyboard as the emulated Apple keyboard.
+#pragma once
+#include <atomic>
+#include <cstdint>
+
+namespace a2 {
+
+enum KeyboardStateBit : uint8_t {
+    kShiftHeld = 0x01,
+    kCtrlHeld = 0x02,
+    kAltHeld = 0x04,
+    kDualPageHires = 0x20,
+    kJoystickMode = 0x40,
+    kCapsLock = 0x80,
+};
+
+struct KeyboardStateData {
+    // Shared with host threads (window title, presenter), hence atomic.
+    std::atomic<uint8_t> state{0xA0};  // KeyboardState
+    std::atomic<uint8_t> appleKeyLatch{0};
+    std::atomic<uint8_t> hostKeyLatch{0};
+    uint8_t lastScanCode = 0;
+    std::atomic<uint8_t> ledByte{0};  // last LED byte sent (bit 0 Scroll, 1 Num, 2 Caps)
+};
+
+}  // namespace a2

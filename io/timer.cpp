@@ -1,0 +1,39 @@
+#include "io/timer.h"
+
+#include <chrono>
+
+#include "core/machine.h"
+
+namespace a2 {
+
+namespace {
+
+// One slowdown step stands for this much real time per tick, so that holding F7
+// (about 30 repeats a second) brings a full-speed machine to the speed of a real
+// Apple ][ in a few seconds.
+constexpr auto kSlowdownStep = std::chrono::microseconds(75);
+
+void SlowdownWait(uint16_t count) {
+    if (count == 0) return;
+    auto until = std::chrono::steady_clock::now() + count * kSlowdownStep;
+    while (std::chrono::steady_clock::now() < until) {
+    }
+}
+
+}  // namespace
+
+void TimerInterrupt(Machine& m) {
+    RaiseAttention(m);
+    SlowdownWait(m.timer.slowdownCount.load(std::memory_order_relaxed));
+    ++m.timer.ticks;
+    // 256 of every 1,800 ticks went on to the host's own handler; there is no BIOS
+    // to pass to here, so the pass-ons are only counted.
+    int countdown = static_cast<int>(m.timer.biosTickCountdown) - 256;
+    if (countdown < 0) {
+        countdown += 1800;
+        ++m.timer.biosPassOns;
+    }
+    m.timer.biosTickCountdown = static_cast<uint16_t>(countdown);
+}
+
+}  // namespace a2

@@ -1,0 +1,44 @@
+// Host file services: files are opened by bare name in the machine's directory
+// (the current directory of the program), read, written, sought and closed.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace a2 {
+
+class HostFile {
+public:
+    HostFile() = default;
+    ~HostFile();
+    HostFile(HostFile&& other) noexcept;
+    HostFile& operator=(HostFile&& other) noexcept;
+    HostFile(const HostFile&) = delete;
+    HostFile& operator=(const HostFile&) = delete;
+
+    static HostFile OpenForReading(const std::filesystem::path& directory, const std::string& name);
+    static HostFile OpenForReadingAndWriting(const std::filesystem::path& directory, const std::string& name);
+
+    bool IsOpen() const { return fd_ >= 0; }
+    // Bytes read (fewer at the end of the file), or -1 on an error.
+    long Read(void* destination, size_t count);
+    // Reads until count bytes arrived, the file ended or an error; -1 on an error.
+    long ReadFully(void* destination, size_t count);
+    // Bytes written, or -1 on an error.
+    long Write(const void* source, size_t count);
+    bool Seek(uint64_t offset);
+    void Close();
+    const std::string& Path() const { return path_; }
+    int Descriptor() const { return fd_; }
+
+private:
+    HostFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+    int fd_ = -1;
+    std::string path_;
+};
+
+// Writes all bytes to standard error in one write.
+void WriteStandardError(const void* bytes, size_t count);
+
+}  // namespace a2
