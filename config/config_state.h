@@ -5,8 +5,9 @@
 namespace a2 {
 
 struct ConfigState {
-    const uint8_t* text = nullptr;  // ConfigText, ended by $1A
-    uint16_t length = 0;
+    const uint8_t* text = nullptr;  // ConfigText, ended by $1A (held in AppleMemory)
+    uint16_t cursor = 0;            // ConfigCursor
+    char token[128] = {};           // TokenBuffer
 };
 
 }  // namespace a2

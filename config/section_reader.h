@@ -1,0 +1,37 @@
+// Helpers for reading the keys of one section of Apple.INI. They read the
+// machine's configuration text at its cursor (ConfigState) and raise the
+// numbered fatal errors themselves.
+#pragma once
+#include <cstdint>
+
+namespace a2 {
+
+struct Machine;
+
+// Class bits of ConfigDelimiters.
+enum ConfigClass : uint8_t {
+    kSeparator = 0x01,
+    kCommentStart = 0x02,
+    kSectionBracket = 0x04,
+    kLineEnd = 0x08,
+    kEndOfText = 0x10,
+    kQuote = 0x20,
+    kAssign = 0x40,
+};
+
+struct DelimiterEntry;
+extern const DelimiterEntry ConfigDelimiters[];
+
+// A key handler reads its value tokens and returns the class of the delimiter
+// that ended its last token.
+using KeyHandler = uint8_t (*)(Machine& m, int slot);
+
+void SkipLine(Machine& m);
+void ExpectAssignment(Machine& m, uint8_t keyDelimiterClass);
+// Reads a file name of at most 63 characters into the token buffer; returns the
+// class of the delimiter that ended it. Raises error 16 when there is none.
+uint8_t ReadFileNameValue(Machine& m);
+// keyTable may be null (a section without keys): any word then raises unknownKeyError.
+void SectionKeyLoop(Machine& m, const uint8_t* keyTable, const KeyHandler* handlers, int unknownKeyError, int slot);
+
+}  // namespace a2
