@@ -1,13 +1,25 @@
 // The emulator program: builds one machine from the files in the current
 // directory and runs it until it ends.
-#include "core/machine.h"
-#include "core/startup.h"
+#include <cstdio>
+#include <string>
 
-int main() {
-    a2::Machine machine;
-    try {
-        a2::RunProgram(machine);
-    } catch (const a2::ProgramExit& exit) {
-        return exit.code;
+#include "platform/application.h"
+#include "platform/options.h"
+
+int main(int argc, char** argv) {
+    a2::Options options;
+    std::string error;
+    if (!a2::ParseOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "apple2: %s\nTry 'apple2 --help'.\n", error.c_str());
+        return 2;
     }
+    if (options.help) {
+        std::fputs(a2::UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::fputs(a2::VersionText().c_str(), stdout);
+        return 0;
+    }
+    return a2::RunApplication(options);
 }

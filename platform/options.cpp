@@ -1,0 +1,146 @@
+#include "platform/options.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace a2 {
+
+namespace {
+
+bool ParseHex16(const std::string& text, uint16_t& value) {
+    if (text.empty() || text.size() > 6) return false;
+    std::string digits = text;
+    if (digits[0] == '$') digits.erase(0, 1);
+    else if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) digits.erase(0, 2);
+    if (digits.empty() || digits.size() > 4) return false;
+    char* end = nullptr;
+    unsigned long v = std::strtoul(digits.c_str(), &end, 16);
+    if (*end != '\0') return false;
+    value = static_cast<uint16_t>(v);
+    return true;
+}
+
+bool ParseInt(const std::string& text, long low, long high, long& value) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (*end != '\0' || v < low || v > high) return false;
+    value = v;
+    return true;
+}
+
+}  // namespace
+
+bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::string value;
+        bool hasValue = false;
+        if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+            hasValue = true;
+        }
+        auto next = [&](std::string& out) {
+            if (hasValue) {
+                out = value;
+                return true;
+            }
+            if (i + 1 >= argc) {
+                error = "option " + arg + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        long n = 0;
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--no-audio") {
+            options.audio = false;
+        } else if (arg == "--scale") {
+            if (!next(v)) return false;
+            if (!ParseInt(v, 1, 16, n)) return error = "--scale takes a number from 1 to 16", false;
+            options.scale = static_cast<int>(n);
+        } else if (arg == "--adapter") {
+            if (!next(v)) return false;
+            if (v == "ega-enhanced") options.adapter = AdapterChoice::EgaEnhanced;
+            else if (v == "ega") options.adapter = AdapterChoice::Ega;
+            else if (v == "cga") options.adapter = AdapterChoice::Cga;
+            else return error = "--adapter takes ega-enhanced, ega or cga", false;
+        } else if (arg == "--screenshot") {
+            if (!next(options.screenshot)) return false;
+        } else if (arg == "--slowdown") {
+            if (!next(v)) return false;
+            if (!ParseInt(v, 0, 65535, n)) return error = "--slowdown takes a number from 0 to 65535", false;
+            options.slowdown = static_cast<uint16_t>(n);
+        } else if (arg == "--joystick") {
+            if (!next(v)) return false;
+            if (v != "none" && !ParseInt(v, 0, 255, n)) return error = "--joystick takes a number or none", false;
+            options.joystick = v;
+        } else if (arg.size() == 6 && arg.rfind("--com", 0) == 0 && arg[5] >= '1' && arg[5] <= '4') {
+            if (!next(options.com[arg[5] - '1'])) return false;
+            if (options.com[arg[5] - '1'].empty()) return error = arg + " takes pty, none or a device path", false;
+        } else if (arg == "--load") {
+            if (!next(v)) return false;
+            auto at = v.rfind('@');
+            LoadRequest load;
+            if (at == std::string::npos || at == 0 || !ParseHex16(v.substr(at + 1), load.address))
+                return error = "--load takes FILE@ADDR with a hexadecimal address", false;
+            load.file = v.substr(0, at);
+            options.loads.push_back(load);
+        } else if (arg == "--run") {
+            if (!next(v)) return false;
+            uint16_t address = 0;
+            if (!ParseHex16(v, address)) return error = "--run takes a hexadecimal address", false;
+            options.runAddress = address;
+        } else if (arg == "--script") {
+            if (!next(options.script)) return false;
+        } else if (arg == "--timeout") {
+            if (!next(v)) return false;
+            char* end = nullptr;
+            double seconds = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end != '\0' || !(seconds > 0)) return error = "--timeout takes a number of seconds", false;
+            options.timeoutSeconds = seconds;
+        } else {
+            error = "unknown option " + arg;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string UsageText() {
+    return "Usage: apple2 [OPTION]...\n"
+           "Emulates an Apple ][ with a 65C02 from the files in the current directory\n"
+           "(Apple.ROM, Apple.INI, Floppy.ROM, Serial.ROM, disk and cartridge images).\n"
+           "\n"
+           "Display:\n"
+           "  --headless             no window (also when no display is available)\n"
+           "  --scale N              window scale factor (default: the largest that fits)\n"
+           "  --adapter KIND         ega-enhanced (default), ega or cga\n"
+           "  --screenshot FILE.png  write the screen as a PNG file when the program ends\n"
+           "Keyboard, sound and game port:\n"
+           "  --slowdown N           starting slowdown count (F7 adds, F6 takes away)\n"
+           "  --no-audio             no sound\n"
+           "  --joystick N|none      host joystick number N stands behind the game port\n"
+           "Serial ports:\n"
+           "  --com1 ... --com4 X    pty (a pseudo-terminal; default for COM1), none\n"
+           "                         (default for COM2-COM4) or a serial device path\n"
+           "Automation:\n"
+           "  --load FILE@ADDR       copy FILE into memory at hexadecimal ADDR before reset\n"
+           "  --run ADDR             start at hexadecimal ADDR instead of the reset vector\n"
+           "  --script FILE          run the steps in FILE (- for standard input)\n"
+           "  --timeout SECONDS      end the run with status 1 if it still runs then\n"
+           "  --help                 show this help and exit\n"
+           "  --version              show the version and exit\n";
+}
+
+std::string VersionText() { return "apple2 1.0\n"; }
+
+}  // namespace a2

@@ -1,0 +1,41 @@
+// Host options of the platform layer. Without any of them the program behaves
+// as the machine's own rules say: files from the current directory, exit code 0.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace a2 {
+
+enum class AdapterChoice { EgaEnhanced, Ega, Cga };
+
+struct LoadRequest {
+    std::string file;
+    uint16_t address = 0;
+};
+
+struct Options {
+    bool headless = false;
+    int scale = 0;  // 0: the largest integer scale that fits
+    AdapterChoice adapter = AdapterChoice::EgaEnhanced;
+    std::string screenshot;  // written at shutdown
+    uint16_t slowdown = 0;
+    bool audio = true;
+    std::string joystick;  // "", a number, or "none"
+    std::string com[4] = {"pty", "none", "none", "none"};
+    std::vector<LoadRequest> loads;
+    std::optional<uint16_t> runAddress;
+    std::string script;  // a file, or "-" for standard input
+    double timeoutSeconds = 0;  // 0: none
+    bool help = false;
+    bool version = false;
+};
+
+// Parses argv; on a malformed option returns false with a message in error.
+bool ParseOptions(int argc, char** argv, Options& options, std::string& error);
+
+std::string UsageText();
+std::string VersionText();
+
+}  // namespace a2
