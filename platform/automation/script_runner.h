@@ -1,0 +1,35 @@
+// Runs an automation script against a running machine, through the machine's
+// own paths: scan codes into the keyboard, the adapter's text screen and frames.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/automation/script.h"
+
+namespace a2 {
+
+class ScriptHost {
+public:
+    virtual ~ScriptHost() = default;
+    virtual void SendScanCodes(const std::vector<uint8_t>& bytes) = 0;
+    // The emulation thread has not yet taken every scan code sent.
+    virtual bool ScanCodesPending() const = 0;
+    // A key has reached the latches and nobody has taken it yet.
+    virtual bool KeyWaiting() const = 0;
+    virtual bool CapsLockOn() const = 0;
+    // The 40 x 25 text screen: 1,000 characters of the PC character set, row by row.
+    virtual std::string ScreenText() const = 0;
+    virtual bool WriteScreenshot(const std::string& path, std::string& error) = 0;
+    // The program has ended (no further step can have an effect).
+    virtual bool Ended() const = 0;
+};
+
+enum class ScriptResult { Finished, Quit, Failed, Ended };
+
+// failure names the step and the reason when the result is Failed.
+ScriptResult RunScript(const std::vector<ScriptStep>& steps, ScriptHost& host, std::string& failure);
+
+// The screen as 25 lines of text in UTF-8.
+std::string ScreenAsUtf8(const std::string& screen);
+
+}  // namespace a2
