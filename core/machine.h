@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "config/config_state.h"
 #include "core/attention.h"
@@ -26,6 +28,17 @@ class DisplayAdapter;
 class SpeakerSink;
 class GamePortHardware;
 class SerialPortSet;
+
+// What the host's automation puts into memory after start-up has cleared it, and
+// where it starts the processor instead of the reset vector.
+struct HostStart {
+    struct Load {
+        uint16_t address;
+        std::vector<uint8_t> bytes;  // copied up to $BFFF
+    };
+    std::vector<Load> loads;
+    std::optional<uint16_t> runAddress;
+};
 
 // The host facilities a machine uses; a missing one is simply absent.
 struct Platform {
@@ -56,6 +69,7 @@ struct Machine {
     StickState stick;
     DebuggerState debugger;
     Platform platform;
+    HostStart hostStart;
 
     // Where files named by bare name are looked for: the current directory.
     std::filesystem::path directory = ".";

@@ -1,5 +1,6 @@
 #include "core/startup.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -45,17 +46,21 @@ void StartUp(Machine& m) {
     HookInterrupts(m);
     InitDisplay(m);
     SetKeyboardLeds(m);
+    for (const auto& load : m.hostStart.loads) {
+        size_t room = 0xC000 - std::min<size_t>(load.address, 0xC000);
+        std::memcpy(m.Ram() + load.address, load.bytes.data(), std::min(room, load.bytes.size()));
+    }
     CpuReset(m);
+    if (m.hostStart.runAddress) m.cpu.pc = *m.hostStart.runAddress;
 }
 
 void RunProgram(Machine& m) {
     StartUp(m);
     FetchNextInstruction(m);
-    for (;;) {
-        RunInstructions(m);
-        // The host asked the program to end (its window closed, a signal).
-        ShutDown(m);
-    }
+    RunInstructions(m);
+    // The instruction stream returns only when the host asked the program to end
+    // (its window closed, a signal, the automation): end as the exit event does.
+    ShutDown(m);
 }
 
 void FatalError(Machine& m, int number) {
@@ -74,7 +79,7 @@ void ShutDown(Machine& m) {
     }
     if (m.run.videoInitialised) RestoreDisplay(m);
     RestoreKeyboardLeds(m);
-    throw ProgramExit{0};
+    throw ProgramExit{m.host.exitStatus.load()};
 }
 
 }  // namespace a2

@@ -1,15 +1,46 @@
 #include "platform/application.h"
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
+#include "core/host_interrupts.h"
 #include "core/machine.h"
 #include "core/startup.h"
+#include "platform/automation/automation.h"
 #include "platform/options.h"
+#include "platform/signals.h"
 
 namespace a2 {
 
-int RunApplication(const Options&) {
+namespace {
+
+bool ReadLoads(const Options& options, Machine& m) {
+    for (const LoadRequest& load : options.loads) {
+        std::ifstream in(load.file, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "apple2: cannot read %s\n", load.file.c_str());
+            return false;
+        }
+        m.hostStart.loads.push_back({load.address, {std::istreambuf_iterator<char>(in), {}}});
+    }
+    m.hostStart.runAddress = options.runAddress;
+    return true;
+}
+
+}  // namespace
+
+int RunApplication(const Options& options) {
+    QuitSignals signals;
     Machine machine;
+    if (!ReadLoads(options, machine)) return 2;
+    Automation automation(machine);
+    if (!automation.Prepare(options)) return 2;
+
+    std::atomic<bool> ended{false};
     int exitCode = 0;
     std::thread emulation([&] {
         try {
@@ -17,8 +48,15 @@ int RunApplication(const Options&) {
         } catch (const ProgramExit& exit) {
             exitCode = exit.code;
         }
+        ended = true;
+        ended.notify_all();
     });
+    signals.Watch(machine);
+    automation.Start(ended);
+
+    ended.wait(false);
     emulation.join();
+    automation.Finish();
     return exitCode;
 }
 

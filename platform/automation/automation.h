@@ -1,0 +1,47 @@
+// The host's automation of a run: the script, the time-out, and the exit status 1
+// that a failed step or a time-out leaves (the only non-zero status).
+#pragma once
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/automation/script.h"
+
+namespace a2 {
+
+struct Machine;
+struct Options;
+
+// How the automation sees the picture; set by the display once it exists.
+struct ScreenAccess {
+    std::function<std::string()> text;  // 40 x 25 characters of the PC character set
+    std::function<bool(const std::string& path, std::string& error)> screenshot;
+};
+
+class Automation {
+public:
+    explicit Automation(Machine& m) : machine_(m) {}
+    ~Automation() { Finish(); }
+
+    // Reads and checks the script; false (with a message printed) when it is unusable.
+    bool Prepare(const Options& options);
+    void SetScreenAccess(ScreenAccess access) { screen_ = std::move(access); }
+    void Start(const std::atomic<bool>& ended);
+    void Finish();
+
+private:
+    void Fail(const std::string& message);
+
+    Machine& machine_;
+    std::vector<ScriptStep> steps_;
+    bool hasScript_ = false;
+    double timeoutSeconds_ = 0;
+    ScreenAccess screen_;
+    const std::atomic<bool>* ended_ = nullptr;
+    std::thread script_;
+    std::thread timer_;
+};
+
+}  // namespace a2
