@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "config/config_state.h"
+#include "console/text_window.h"
 #include "core/attention.h"
 #include "core/cpu_state.h"
 #include "core/host_interrupts.h"
@@ -68,6 +69,7 @@ struct Machine {
     TimerState timer;
     StickState stick;
     DebuggerState debugger;
+    TextConsole console;  // the text windows on the debugger's 40 x 25 screen
     Platform platform;
     HostStart hostStart;
 
