@@ -1,0 +1,224 @@
+#include "cards/nibble_codec.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "tests/cards/floppy_test_data.h"
+
+namespace a2 {
+namespace {
+
+using test::RandomBytes;
+
+struct FormatCase {
+    const char* name;
+    const DiskFormat* format;
+    int sectorLength;  // nibbles one EncodeSector emits
+    int writeTableSize;
+};
+
+const FormatCase kFormats[] = {
+    {"16 sectors", &SixteenSectorFormat, 379, 64},
+    {"13 sectors", &ThirteenSectorFormat, 447, 32},
+};
+
+// The track's bytes filled from a seed, encoded into a nibble track.
+struct EncodedTrack {
+    EncodedTrack(const DiskFormat& f, uint8_t track, unsigned seed) : format(f), nibbles(kMaxTrackLength + 16, 0x5A) {
+        auto bytes = RandomBytes(f.trackBytes, seed);
+        std::copy(bytes.begin(), bytes.end(), buffers.trackData);
+        original.assign(bytes.begin(), bytes.end());
+        NibblizeTrack(f, track, buffers, nibbles.data());
+        nibbles.resize(f.trackLength);
+    }
+    // Decodes the nibbles over a buffer holding fill.
+    std::vector<uint8_t> Decoded(uint8_t fill = 0) {
+        std::memset(buffers.trackData, fill, sizeof buffers.trackData);
+        DenibblizeTrack(format, nibbles.data(), buffers);
+        return {buffers.trackData, buffers.trackData + format.trackBytes};
+    }
+    int SectorStart(int p) const { return 64 + p * (format.trackLength - 64) / format.sectorsPerTrack; }
+
+    const DiskFormat& format;
+    CodecBuffers buffers{};
+    std::vector<uint8_t> original;
+    std::vector<uint8_t> nibbles;
+};
+
+TEST(NibblizeTrack, Track17BeginsWithGapAndAddressFieldOfSector0) {
+    EncodedTrack t(SixteenSectorFormat, 17, 1);
+    EXPECT_EQ(std::count(t.nibbles.begin(), t.nibbles.begin() + 64, 0xFF), 64);
+    const std::vector<uint8_t> addressField = {0xD5, 0xAA, 0x96, 0xFF, 0xFE, 0xAA, 0xBB,
+                                               0xAA, 0xAA, 0xFF, 0xEF, 0xDE, 0xAA, 0xEB};
+    EXPECT_EQ(std::vector<uint8_t>(t.nibbles.begin() + 64, t.nibbles.begin() + 78), addressField);
+}
+
+TEST(NibblizeTrack, FillsExactlyTheTrackLength) {
+    for (const FormatCase& c : kFormats) {
+        SCOPED_TRACE(c.name);
+        CodecBuffers buffers{};
+        std::vector<uint8_t> nibbles(kMaxTrackLength + 1, 0x5A);
+        NibblizeTrack(*c.format, 3, buffers, nibbles.data());
+        EXPECT_NE(nibbles[c.format->trackLength - 1], 0x5A);
+        EXPECT_EQ(nibbles[c.format->trackLength], 0x5A) << "nothing is written past the track";
+        uint8_t sector[600];
+        uint8_t* end = EncodeSector(*c.format, 3, 0, buffers.trackData, buffers.work, sector);
+        EXPECT_EQ(end - sector, c.sectorLength);
+    }
+}
+
+// The data field of physical sector p holds image sector (expected), found by
+// filling every image sector with its own number.
+TEST(NibblizeTrack, PhysicalSectorsHoldTheirImageSectors) {
+    struct Case {
+        const DiskFormat* format;
+        int physical;
+        int image;
+    } cases[] = {
+        {&SixteenSectorFormat, 0, 0},   {&SixteenSectorFormat, 1, 7},   {&SixteenSectorFormat, 2, 14},
+        {&SixteenSectorFormat, 15, 15}, {&ThirteenSectorFormat, 0, 0},  {&ThirteenSectorFormat, 1, 1},
+        {&ThirteenSectorFormat, 2, 2},  {&ThirteenSectorFormat, 12, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.format->sectorsPerTrack << " sectors, physical " << c.physical);
+        CodecBuffers buffers{};
+        for (int s = 0; s < c.format->sectorsPerTrack; ++s) std::memset(buffers.trackData + 256 * s, s, 256);
+        std::vector<uint8_t> nibbles(kMaxTrackLength);
+        NibblizeTrack(*c.format, 0, buffers, nibbles.data());
+        int sectorLength = (c.format->trackLength - 64) / c.format->sectorsPerTrack;
+        int address = 64 + c.physical * sectorLength;
+        EXPECT_EQ(nibbles[address + 8], (c.physical | 0xAA)) << "the address field says p";
+        uint8_t data[256];
+        DecodeDataField(*c.format, nibbles.data(), address + 14 + 8 + 3, buffers.work, data);
+        EXPECT_EQ(std::count(data, data + 256, c.image), 256);
+    }
+}
+
+TEST(DataField, DecodingInvertsEncoding) {
+    std::vector<std::vector<uint8_t>> patterns = {std::vector<uint8_t>(256, 0x00), std::vector<uint8_t>(256, 0xFF)};
+    std::vector<uint8_t> ramp(256);
+    for (int i = 0; i < 256; ++i) ramp[i] = static_cast<uint8_t>(i);
+    patterns.push_back(ramp);
+    for (unsigned seed = 1; seed <= 20; ++seed) patterns.push_back(RandomBytes(256, seed));
+    for (const FormatCase& c : kFormats) {
+        for (size_t n = 0; n < patterns.size(); ++n) {
+            SCOPED_TRACE(testing::Message() << c.name << ", pattern " << n);
+            CodecBuffers buffers{};
+            uint8_t sector[600];
+            EncodeSector(*c.format, 9, 4, patterns[n].data(), buffers.work, sector);
+            const uint8_t* field = sector + 14 + 8;
+            EXPECT_EQ(field[0], 0xD5);
+            EXPECT_EQ(field[2], 0xAD);
+            const int dataNibbles = c.format->secondaryCount + 256;
+            for (int i = 0; i <= dataNibbles; ++i)
+                ASSERT_TRUE(std::count(c.format->writeTable, c.format->writeTable + c.writeTableSize, field[3 + i]))
+                    << "nibble " << i << " is a valid disk byte";
+            EXPECT_EQ(field[3 + dataNibbles + 1], 0xDE);
+            uint8_t decoded[256];
+            DecodeDataField(*c.format, sector, 14 + 8 + 3, buffers.work, decoded);
+            EXPECT_TRUE(std::equal(decoded, decoded + 256, patterns[n].begin()));
+        }
+    }
+}
+
+// Disk bytes outside the write tables read as the nearest valid byte below.
+TEST(ReadTables, InvalidNibblesDecodeToTheNextLowerValidOne) {
+    struct Case {
+        const std::array<uint8_t, 128>* table;
+        uint8_t nibble;
+        uint8_t value;
+    } cases[] = {
+        {&Read62Table, 0x96, 0x00}, {&Read62Table, 0x97, 0x01}, {&Read62Table, 0x98, 0x01}, {&Read62Table, 0x9A, 0x02},
+        {&Read62Table, 0xA0, 0x06}, {&Read62Table, 0xA5, 0x06}, {&Read62Table, 0xAA, 0x08}, {&Read62Table, 0xD5, 0x1F},
+        {&Read62Table, 0xFF, 0x3F}, {&Read62Table, 0x95, 0x00}, {&Read62Table, 0x80, 0x00}, {&Read53Table, 0xAB, 0x00},
+        {&Read53Table, 0xAC, 0x00}, {&Read53Table, 0xAD, 0x01}, {&Read53Table, 0xD5, 0x0B}, {&Read53Table, 0xFF, 0x1F},
+        {&Read53Table, 0x96, 0x00},
+    };
+    for (const Case& c : cases) EXPECT_EQ((*c.table)[c.nibble & 0x7F], c.value) << std::hex << int(c.nibble);
+    for (int v = 0; v < 64; ++v) EXPECT_EQ(Read62Table[Write62Table[v] & 0x7F], v);
+    for (int v = 0; v < 32; ++v) EXPECT_EQ(Read53Table[Write53Table[v] & 0x7F], v);
+}
+
+TEST(DenibblizeTrack, UnchangedTrackDecodesToItsBytes) {
+    for (const FormatCase& c : kFormats) {
+        SCOPED_TRACE(c.name);
+        EncodedTrack t(*c.format, 21, 7);
+        EXPECT_EQ(t.Decoded(), t.original);
+    }
+}
+
+// A lone sector is stored by the number its address field gives, through the skew.
+TEST(DenibblizeTrack, SectorNumberOfTheAddressFieldPlacesTheData) {
+    struct Case {
+        int sector;
+        int offset;
+    } cases[] = {{5, 5 * 256}, {1, 7 * 256}, {15, 15 * 256}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sector);
+        CodecBuffers buffers{};
+        std::vector<uint8_t> nibbles(6128, 0xFF);
+        auto data = RandomBytes(256, 3);
+        EncodeSector(SixteenSectorFormat, 2, static_cast<uint8_t>(c.sector), data.data(), buffers.work, nibbles.data() + 100);
+        std::memset(buffers.trackData, 0x11, sizeof buffers.trackData);
+        DenibblizeTrack(SixteenSectorFormat, nibbles.data(), buffers);
+        for (int i = 0; i < 4096; ++i) {
+            bool inSector = i >= c.offset && i < c.offset + 256;
+            ASSERT_EQ(buffers.trackData[i], inSector ? data[i - c.offset] : 0x11) << "byte " << i;
+        }
+    }
+}
+
+TEST(DenibblizeTrack, SectorNumbersBeyondTheTrackArePassedOver) {
+    CodecBuffers buffers{};
+    std::vector<uint8_t> nibbles(5875, 0xFF);
+    auto data = RandomBytes(256, 4);
+    EncodeSector(ThirteenSectorFormat, 2, 13, data.data(), buffers.work, nibbles.data() + 10);
+    std::memset(buffers.trackData, 0x22, sizeof buffers.trackData);
+    DenibblizeTrack(ThirteenSectorFormat, nibbles.data(), buffers);
+    EXPECT_EQ(std::count(buffers.trackData, buffers.trackData + 3328, 0x22), 3328);
+}
+
+TEST(DenibblizeTrack, RewrittenSectorDecodesToItsNewDataAndTheOthersKeepTheirs) {
+    for (const FormatCase& c : kFormats) {
+        SCOPED_TRACE(c.name);
+        EncodedTrack t(*c.format, 12, 9);
+        auto fresh = RandomBytes(256, 10);
+        const int p = 3;
+        EncodeSector(*c.format, 12, p, fresh.data(), t.buffers.work, t.nibbles.data() + t.SectorStart(p));
+        auto expected = t.original;
+        std::copy(fresh.begin(), fresh.end(), expected.begin() + 256 * c.format->sectorSkew[p]);
+        EXPECT_EQ(t.Decoded(), expected);
+    }
+}
+
+// The disk is a ring: a track written from any starting point (as a formatting
+// program does) keeps the sector that runs over the end of the stream.
+TEST(DenibblizeTrack, FieldsRunningOverTheEndOfTheTrackAreDecoded) {
+    for (const FormatCase& c : kFormats) {
+        for (int cut : {c.sectorLength * 5 + 64 + 3, c.sectorLength * 5 + 64 + 40, c.sectorLength * 5 + 64 + 300}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", cut " << cut);
+            EncodedTrack t(*c.format, 30, 11);
+            std::rotate(t.nibbles.begin(), t.nibbles.begin() + cut, t.nibbles.end());
+            EXPECT_EQ(t.Decoded(), t.original);
+        }
+    }
+}
+
+// An address field whose data field is missing does not take the next
+// sector's data: its sector keeps the bytes it had.
+TEST(DenibblizeTrack, AddressFieldWithoutDataFieldKeepsItsSector) {
+    EncodedTrack t(SixteenSectorFormat, 4, 12);
+    const int p = 6;
+    int dataMark = t.SectorStart(p) + 14 + 8;
+    t.nibbles[dataMark + 2] = 0xFF;  // the data mark $D5 $AA $AD is broken
+    auto decoded = t.Decoded(0x33);
+    auto expected = t.original;
+    std::fill_n(expected.begin() + 256 * SectorSkew[p], 256, 0x33);
+    EXPECT_EQ(decoded, expected);
+}
+
+}  // namespace
+}  // namespace a2
