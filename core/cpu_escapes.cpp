@@ -1,0 +1,39 @@
+#include "core/cpu_escapes.h"
+
+#include <iterator>
+
+#include "core/attention.h"
+#include "core/machine.h"
+#include "platform/host_files.h"
+
+namespace a2 {
+
+namespace {
+
+// The event's handler runs right after the current instruction.
+void RaiseProcessorEvent(Machine& m, uint8_t event) {
+    RaiseEvent(m, event);
+    m.cpu.SetAttention();
+}
+
+void DoNothing(Machine&) {}
+void RequestExit(Machine& m) { RaiseProcessorEvent(m, kEventExit); }
+void WriteAccumulatorToConsole(Machine& m) { WriteStandardOutput(&m.cpu.a, 1); }
+
+using HostRoutine = void (*)(Machine&);
+
+// Indexed by HostRoutineNumber.
+constexpr HostRoutine HostRoutineTable[] = {DoNothing, RequestExit, WriteAccumulatorToConsole};
+
+}  // namespace
+
+void UndefinedOpcode(Machine& m) { RaiseProcessorEvent(m, kEventDebugger); }
+
+void RunHostRoutine(Machine& m, uint8_t number) {
+    if (number < std::size(HostRoutineTable))
+        HostRoutineTable[number](m);
+    else
+        UndefinedOpcode(m);
+}
+
+}  // namespace a2
