@@ -1,0 +1,13 @@
+// Non-blocking byte transfer on a host descriptor, shared by the serial lines.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+namespace a2 {
+
+// Bytes read, 0 when none wait or the far end is gone.
+size_t ReadAvailable(int fd, uint8_t* buffer, size_t capacity);
+// False when the descriptor cannot take the byte now.
+bool WriteByte(int fd, uint8_t byte);
+
+}  // namespace a2
