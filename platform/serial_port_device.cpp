@@ -45,20 +45,6 @@ void SetSpeed(termios2& t, unsigned divisor) {
     t.c_ispeed = t.c_ospeed = static_cast<unsigned>(std::lround(baud));
 }
 
-void SetFraming(termios2& t, const LineFormat& format) {
-    static constexpr tcflag_t kSizes[4] = {CS5, CS6, CS7, CS8};
-    t.c_cflag &= ~(CSIZE | CSTOPB | PARENB | PARODD | CMSPAR);
-    t.c_cflag |= kSizes[format.dataBits - 5];
-    if (format.stopBits == 2) t.c_cflag |= CSTOPB;
-    switch (format.parity) {
-        case Parity::None: break;
-        case Parity::Odd: t.c_cflag |= PARENB | PARODD; break;
-        case Parity::Even: t.c_cflag |= PARENB; break;
-        case Parity::Mark: t.c_cflag |= PARENB | CMSPAR | PARODD; break;
-        case Parity::Space: t.c_cflag |= PARENB | CMSPAR; break;
-    }
-}
-
 // Raw bytes, no flow control and no hang-up handling: the emulated program
 // sees the modem lines itself.
 void MakeRaw(termios2& t) {
@@ -85,7 +71,7 @@ public:
         termios2 t;
         if (::ioctl(fd_, TCGETS2, &t) != 0) return;
         SetSpeed(t, format.divisor);
-        SetFraming(t, format);
+        t.c_cflag = (t.c_cflag & ~(CSIZE | CSTOPB | PARENB | PARODD | CMSPAR)) | FramingFlags(format);
         ::ioctl(fd_, TCSETS2, &t);
     }
 
@@ -117,6 +103,20 @@ private:
 std::string Failure(const std::string& path) { return "cannot open serial device " + path + ": " + std::strerror(errno); }
 
 }  // namespace
+
+uint32_t FramingFlags(const LineFormat& format) {
+    static constexpr tcflag_t kSizes[4] = {CS5, CS6, CS7, CS8};
+    tcflag_t flags = kSizes[format.dataBits - 5];
+    if (format.stopBits == 2) flags |= CSTOPB;
+    switch (format.parity) {
+        case Parity::None: break;
+        case Parity::Odd: flags |= PARENB | PARODD; break;
+        case Parity::Even: flags |= PARENB; break;
+        case Parity::Mark: flags |= PARENB | CMSPAR | PARODD; break;
+        case Parity::Space: flags |= PARENB | CMSPAR; break;
+    }
+    return flags;
+}
 
 std::unique_ptr<SerialLine> OpenDeviceLine(const std::string& path, std::string& error) {
     int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);

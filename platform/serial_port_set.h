@@ -18,6 +18,8 @@ public:
     const std::string& Error() const { return error_; }
     // The UART of COM1-COM4 (index 0-3); null when the port is absent.
     SerialUart* Port(int index) const;
+    // The path of the pseudo-terminal behind a port; empty for other ports.
+    const std::string& PseudoTerminalPath(int index) const { return ptyPaths_[index]; }
     // One line "COMn: path" for each pseudo-terminal, for the user to attach to.
     std::string PseudoTerminalList() const;
 
