@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -39,6 +40,8 @@ struct HostStart {
     };
     std::vector<Load> loads;
     std::optional<uint16_t> runAddress;
+    // Called once start-up has succeeded, before the first instruction.
+    std::function<void()> started;
 };
 
 // The host facilities a machine uses; a missing one is simply absent.

@@ -56,6 +56,7 @@ void StartUp(Machine& m) {
 
 void RunProgram(Machine& m) {
     StartUp(m);
+    if (m.hostStart.started) m.hostStart.started();
     FetchNextInstruction(m);
     RunInstructions(m);
     // The instruction stream returns only when the host asked the program to end

@@ -1,5 +1,6 @@
 #include "platform/application.h"
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "core/startup.h"
 #include "platform/automation/automation.h"
 #include "platform/options.h"
+#include "platform/serial_port_set.h"
 #include "platform/signals.h"
 
 namespace a2 {
@@ -37,6 +39,16 @@ int RunApplication(const Options& options) {
     QuitSignals signals;
     Machine machine;
     if (!ReadLoads(options, machine)) return 2;
+    SerialPortSet serialPorts(std::to_array(options.com));
+    if (!serialPorts.Error().empty()) {
+        std::fprintf(stderr, "apple2: %s\n", serialPorts.Error().c_str());
+        return 2;
+    }
+    machine.platform.serialPorts = &serialPorts;
+    machine.hostStart.started = [&serialPorts] {
+        std::fputs(serialPorts.PseudoTerminalList().c_str(), stdout);
+        std::fflush(stdout);
+    };
     Automation automation(machine);
     if (!automation.Prepare(options)) return 2;
 
