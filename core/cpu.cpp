@@ -102,14 +102,18 @@ void RunInstructions(Machine& m) {
     PageReadRoutine* const pageRead = m.memory.pageRead;
     PageWriteRoutine* const pageWrite = m.memory.pageWrite;
 
-    // The live registers. P never holds the attention bit, which lives in `attention`.
-    uint8_t a, x, y, s, p, opcode;
+    // The live registers; P is split up in `f`. The attention bit lives in `attention`.
+    uint8_t a, x, y, s;
+    LiveFlags f;
     uint16_t pc;
+    unsigned opcode;
     auto loadRegisters = [&]() A2_LAMBDA_INLINE {
-        a = cpu.a, x = cpu.x, y = cpu.y, s = cpu.s, p = cpu.p, pc = cpu.pc, opcode = cpu.opcode;
+        a = cpu.a, x = cpu.x, y = cpu.y, s = cpu.s, pc = cpu.pc, opcode = cpu.opcode;
+        f.Unpack(cpu.p);
     };
     auto storeRegisters = [&]() A2_LAMBDA_INLINE {
-        cpu.a = a, cpu.x = x, cpu.y = y, cpu.s = s, cpu.p = p, cpu.pc = pc, cpu.opcode = opcode;
+        cpu.a = a, cpu.x = x, cpu.y = y, cpu.s = s, cpu.pc = pc, cpu.opcode = static_cast<uint8_t>(opcode);
+        cpu.p = f.Pack();
     };
 
     // Dispatched data accesses. Plain pages are served inline: the result is the
@@ -137,13 +141,10 @@ void RunInstructions(Machine& m) {
         uint8_t low = mem[pc++];
         return static_cast<uint16_t>(low | (mem[pc++] << 8));
     };
-    auto zp = [&]() A2_LAMBDA_INLINE -> uint8_t { return mem[pc++]; };
+    const auto& zp = fetch;
     auto zpx = [&]() A2_LAMBDA_INLINE -> uint8_t { return static_cast<uint8_t>(mem[pc++] + x); };
     auto zpy = [&]() A2_LAMBDA_INLINE -> uint8_t { return static_cast<uint8_t>(mem[pc++] + y); };
-    auto abs = [&]() A2_LAMBDA_INLINE -> uint16_t {
-        uint8_t low = mem[pc++];
-        return static_cast<uint16_t>(low | (mem[pc++] << 8));
-    };
+    const auto& abs = fetchWord;
     auto abx = [&]() A2_LAMBDA_INLINE -> uint16_t {
         uint8_t low = mem[pc++];
         return static_cast<uint16_t>((low | (mem[pc++] << 8)) + x);
@@ -159,8 +160,6 @@ void RunInstructions(Machine& m) {
         return static_cast<uint16_t>(ZeroPagePointer(mem, mem[pc++]) + y);
     };
     auto izp = [&]() A2_LAMBDA_INLINE -> uint16_t { return ZeroPagePointer(mem, mem[pc++]); };
-
-    auto setNZ = [&](uint8_t value) A2_LAMBDA_INLINE { p = WithNegativeZero(p, value); };
 
     // The stack. A 16-bit value keeps its high byte right above its low byte, even
     // when that is $0200.
@@ -188,7 +187,7 @@ void RunInstructions(Machine& m) {
     // and so keeps its value.
     auto pullStatus = [&]() A2_LAMBDA_INLINE {
         ++s;
-        p = static_cast<uint8_t>(StatusInTable[mem[0x100 + s]] & ~kAttentionBit);
+        f.Unpack(StatusInTable[mem[0x100 + s]]);
     };
 
     auto branch = [&](bool taken) A2_LAMBDA_INLINE {
@@ -210,25 +209,25 @@ attentionPass:
     goto* InstructionTable[opcode];
 
     // Loads.
-LDA_imm: a = fetch(); setNZ(a); NextInstruction();
-LDA_zp:  a = mem[zp()]; setNZ(a); NextInstruction();
-LDA_zpx: a = mem[zpx()]; setNZ(a); NextInstruction();
-LDA_abs: a = read(abs()); setNZ(a); NextInstruction();
-LDA_abx: a = read(abx()); setNZ(a); NextInstruction();
-LDA_aby: a = read(aby()); setNZ(a); NextInstruction();
-LDA_izx: a = read(izx()); setNZ(a); NextInstruction();
-LDA_izy: a = read(izy()); setNZ(a); NextInstruction();
-LDA_izp: a = read(izp()); setNZ(a); NextInstruction();
-LDX_imm: x = fetch(); setNZ(x); NextInstruction();
-LDX_zp:  x = mem[zp()]; setNZ(x); NextInstruction();
-LDX_zpy: x = mem[zpy()]; setNZ(x); NextInstruction();
-LDX_abs: x = read(abs()); setNZ(x); NextInstruction();
-LDX_aby: x = read(aby()); setNZ(x); NextInstruction();
-LDY_imm: y = fetch(); setNZ(y); NextInstruction();
-LDY_zp:  y = mem[zp()]; setNZ(y); NextInstruction();
-LDY_zpx: y = mem[zpx()]; setNZ(y); NextInstruction();
-LDY_abs: y = read(abs()); setNZ(y); NextInstruction();
-LDY_abx: y = read(abx()); setNZ(y); NextInstruction();
+LDA_imm: a = fetch(); f.SetNZ(a); NextInstruction();
+LDA_zp:  a = mem[zp()]; f.SetNZ(a); NextInstruction();
+LDA_zpx: a = mem[zpx()]; f.SetNZ(a); NextInstruction();
+LDA_abs: a = read(abs()); f.SetNZ(a); NextInstruction();
+LDA_abx: a = read(abx()); f.SetNZ(a); NextInstruction();
+LDA_aby: a = read(aby()); f.SetNZ(a); NextInstruction();
+LDA_izx: a = read(izx()); f.SetNZ(a); NextInstruction();
+LDA_izy: a = read(izy()); f.SetNZ(a); NextInstruction();
+LDA_izp: a = read(izp()); f.SetNZ(a); NextInstruction();
+LDX_imm: x = fetch(); f.SetNZ(x); NextInstruction();
+LDX_zp:  x = mem[zp()]; f.SetNZ(x); NextInstruction();
+LDX_zpy: x = mem[zpy()]; f.SetNZ(x); NextInstruction();
+LDX_abs: x = read(abs()); f.SetNZ(x); NextInstruction();
+LDX_aby: x = read(aby()); f.SetNZ(x); NextInstruction();
+LDY_imm: y = fetch(); f.SetNZ(y); NextInstruction();
+LDY_zp:  y = mem[zp()]; f.SetNZ(y); NextInstruction();
+LDY_zpx: y = mem[zpx()]; f.SetNZ(y); NextInstruction();
+LDY_abs: y = read(abs()); f.SetNZ(y); NextInstruction();
+LDY_abx: y = read(abx()); f.SetNZ(y); NextInstruction();
 
     // Stores.
 STA_zp:  mem[zp()] = a; NextInstruction();
@@ -251,145 +250,145 @@ STZ_abs: write(abs(), 0); NextInstruction();
 STZ_abx: write(abx(), 0); NextInstruction();
 
     // Logic.
-ORA_imm: a |= fetch(); setNZ(a); NextInstruction();
-ORA_zp:  a |= mem[zp()]; setNZ(a); NextInstruction();
-ORA_zpx: a |= mem[zpx()]; setNZ(a); NextInstruction();
-ORA_abs: a |= read(abs()); setNZ(a); NextInstruction();
-ORA_abx: a |= read(abx()); setNZ(a); NextInstruction();
-ORA_aby: a |= read(aby()); setNZ(a); NextInstruction();
-ORA_izx: a |= read(izx()); setNZ(a); NextInstruction();
-ORA_izy: a |= read(izy()); setNZ(a); NextInstruction();
-ORA_izp: a |= read(izp()); setNZ(a); NextInstruction();
-AND_imm: a &= fetch(); setNZ(a); NextInstruction();
-AND_zp:  a &= mem[zp()]; setNZ(a); NextInstruction();
-AND_zpx: a &= mem[zpx()]; setNZ(a); NextInstruction();
-AND_abs: a &= read(abs()); setNZ(a); NextInstruction();
-AND_abx: a &= read(abx()); setNZ(a); NextInstruction();
-AND_aby: a &= read(aby()); setNZ(a); NextInstruction();
-AND_izx: a &= read(izx()); setNZ(a); NextInstruction();
-AND_izy: a &= read(izy()); setNZ(a); NextInstruction();
-AND_izp: a &= read(izp()); setNZ(a); NextInstruction();
-EOR_imm: a ^= fetch(); setNZ(a); NextInstruction();
-EOR_zp:  a ^= mem[zp()]; setNZ(a); NextInstruction();
-EOR_zpx: a ^= mem[zpx()]; setNZ(a); NextInstruction();
-EOR_abs: a ^= read(abs()); setNZ(a); NextInstruction();
-EOR_abx: a ^= read(abx()); setNZ(a); NextInstruction();
-EOR_aby: a ^= read(aby()); setNZ(a); NextInstruction();
-EOR_izx: a ^= read(izx()); setNZ(a); NextInstruction();
-EOR_izy: a ^= read(izy()); setNZ(a); NextInstruction();
-EOR_izp: a ^= read(izp()); setNZ(a); NextInstruction();
+ORA_imm: a |= fetch(); f.SetNZ(a); NextInstruction();
+ORA_zp:  a |= mem[zp()]; f.SetNZ(a); NextInstruction();
+ORA_zpx: a |= mem[zpx()]; f.SetNZ(a); NextInstruction();
+ORA_abs: a |= read(abs()); f.SetNZ(a); NextInstruction();
+ORA_abx: a |= read(abx()); f.SetNZ(a); NextInstruction();
+ORA_aby: a |= read(aby()); f.SetNZ(a); NextInstruction();
+ORA_izx: a |= read(izx()); f.SetNZ(a); NextInstruction();
+ORA_izy: a |= read(izy()); f.SetNZ(a); NextInstruction();
+ORA_izp: a |= read(izp()); f.SetNZ(a); NextInstruction();
+AND_imm: a &= fetch(); f.SetNZ(a); NextInstruction();
+AND_zp:  a &= mem[zp()]; f.SetNZ(a); NextInstruction();
+AND_zpx: a &= mem[zpx()]; f.SetNZ(a); NextInstruction();
+AND_abs: a &= read(abs()); f.SetNZ(a); NextInstruction();
+AND_abx: a &= read(abx()); f.SetNZ(a); NextInstruction();
+AND_aby: a &= read(aby()); f.SetNZ(a); NextInstruction();
+AND_izx: a &= read(izx()); f.SetNZ(a); NextInstruction();
+AND_izy: a &= read(izy()); f.SetNZ(a); NextInstruction();
+AND_izp: a &= read(izp()); f.SetNZ(a); NextInstruction();
+EOR_imm: a ^= fetch(); f.SetNZ(a); NextInstruction();
+EOR_zp:  a ^= mem[zp()]; f.SetNZ(a); NextInstruction();
+EOR_zpx: a ^= mem[zpx()]; f.SetNZ(a); NextInstruction();
+EOR_abs: a ^= read(abs()); f.SetNZ(a); NextInstruction();
+EOR_abx: a ^= read(abx()); f.SetNZ(a); NextInstruction();
+EOR_aby: a ^= read(aby()); f.SetNZ(a); NextInstruction();
+EOR_izx: a ^= read(izx()); f.SetNZ(a); NextInstruction();
+EOR_izy: a ^= read(izy()); f.SetNZ(a); NextInstruction();
+EOR_izp: a ^= read(izp()); f.SetNZ(a); NextInstruction();
 
     // Arithmetic.
-ADC_imm: a = AddWithCarry(p, a, fetch()); NextInstruction();
-ADC_zp:  a = AddWithCarry(p, a, mem[zp()]); NextInstruction();
-ADC_zpx: a = AddWithCarry(p, a, mem[zpx()]); NextInstruction();
-ADC_abs: a = AddWithCarry(p, a, read(abs())); NextInstruction();
-ADC_abx: a = AddWithCarry(p, a, read(abx())); NextInstruction();
-ADC_aby: a = AddWithCarry(p, a, read(aby())); NextInstruction();
-ADC_izx: a = AddWithCarry(p, a, read(izx())); NextInstruction();
-ADC_izy: a = AddWithCarry(p, a, read(izy())); NextInstruction();
-ADC_izp: a = AddWithCarry(p, a, read(izp())); NextInstruction();
-SBC_imm: a = SubtractWithBorrow(p, a, fetch()); NextInstruction();
-SBC_zp:  a = SubtractWithBorrow(p, a, mem[zp()]); NextInstruction();
-SBC_zpx: a = SubtractWithBorrow(p, a, mem[zpx()]); NextInstruction();
-SBC_abs: a = SubtractWithBorrow(p, a, read(abs())); NextInstruction();
-SBC_abx: a = SubtractWithBorrow(p, a, read(abx())); NextInstruction();
-SBC_aby: a = SubtractWithBorrow(p, a, read(aby())); NextInstruction();
-SBC_izx: a = SubtractWithBorrow(p, a, read(izx())); NextInstruction();
-SBC_izy: a = SubtractWithBorrow(p, a, read(izy())); NextInstruction();
-SBC_izp: a = SubtractWithBorrow(p, a, read(izp())); NextInstruction();
+ADC_imm: a = AddWithCarry(f, a, fetch()); NextInstruction();
+ADC_zp:  a = AddWithCarry(f, a, mem[zp()]); NextInstruction();
+ADC_zpx: a = AddWithCarry(f, a, mem[zpx()]); NextInstruction();
+ADC_abs: a = AddWithCarry(f, a, read(abs())); NextInstruction();
+ADC_abx: a = AddWithCarry(f, a, read(abx())); NextInstruction();
+ADC_aby: a = AddWithCarry(f, a, read(aby())); NextInstruction();
+ADC_izx: a = AddWithCarry(f, a, read(izx())); NextInstruction();
+ADC_izy: a = AddWithCarry(f, a, read(izy())); NextInstruction();
+ADC_izp: a = AddWithCarry(f, a, read(izp())); NextInstruction();
+SBC_imm: a = SubtractWithBorrow(f, a, fetch()); NextInstruction();
+SBC_zp:  a = SubtractWithBorrow(f, a, mem[zp()]); NextInstruction();
+SBC_zpx: a = SubtractWithBorrow(f, a, mem[zpx()]); NextInstruction();
+SBC_abs: a = SubtractWithBorrow(f, a, read(abs())); NextInstruction();
+SBC_abx: a = SubtractWithBorrow(f, a, read(abx())); NextInstruction();
+SBC_aby: a = SubtractWithBorrow(f, a, read(aby())); NextInstruction();
+SBC_izx: a = SubtractWithBorrow(f, a, read(izx())); NextInstruction();
+SBC_izy: a = SubtractWithBorrow(f, a, read(izy())); NextInstruction();
+SBC_izp: a = SubtractWithBorrow(f, a, read(izp())); NextInstruction();
 
     // Compares.
-CMP_imm: Compare(p, a, fetch()); NextInstruction();
-CMP_zp:  Compare(p, a, mem[zp()]); NextInstruction();
-CMP_zpx: Compare(p, a, mem[zpx()]); NextInstruction();
-CMP_abs: Compare(p, a, read(abs())); NextInstruction();
-CMP_abx: Compare(p, a, read(abx())); NextInstruction();
-CMP_aby: Compare(p, a, read(aby())); NextInstruction();
-CMP_izx: Compare(p, a, read(izx())); NextInstruction();
-CMP_izy: Compare(p, a, read(izy())); NextInstruction();
-CMP_izp: Compare(p, a, read(izp())); NextInstruction();
-CPX_imm: Compare(p, x, fetch()); NextInstruction();
-CPX_zp:  Compare(p, x, mem[zp()]); NextInstruction();
-CPX_abs: Compare(p, x, read(abs())); NextInstruction();
-CPY_imm: Compare(p, y, fetch()); NextInstruction();
-CPY_zp:  Compare(p, y, mem[zp()]); NextInstruction();
-CPY_abs: Compare(p, y, read(abs())); NextInstruction();
+CMP_imm: Compare(f, a, fetch()); NextInstruction();
+CMP_zp:  Compare(f, a, mem[zp()]); NextInstruction();
+CMP_zpx: Compare(f, a, mem[zpx()]); NextInstruction();
+CMP_abs: Compare(f, a, read(abs())); NextInstruction();
+CMP_abx: Compare(f, a, read(abx())); NextInstruction();
+CMP_aby: Compare(f, a, read(aby())); NextInstruction();
+CMP_izx: Compare(f, a, read(izx())); NextInstruction();
+CMP_izy: Compare(f, a, read(izy())); NextInstruction();
+CMP_izp: Compare(f, a, read(izp())); NextInstruction();
+CPX_imm: Compare(f, x, fetch()); NextInstruction();
+CPX_zp:  Compare(f, x, mem[zp()]); NextInstruction();
+CPX_abs: Compare(f, x, read(abs())); NextInstruction();
+CPY_imm: Compare(f, y, fetch()); NextInstruction();
+CPY_zp:  Compare(f, y, mem[zp()]); NextInstruction();
+CPY_abs: Compare(f, y, read(abs())); NextInstruction();
 
     // Bit tests.
-BIT_imm: TestZero(p, a, fetch()); NextInstruction();
-BIT_zp:  BitTest(p, a, mem[zp()]); NextInstruction();
-BIT_zpx: BitTest(p, a, mem[zpx()]); NextInstruction();
-BIT_abs: BitTest(p, a, read(abs())); NextInstruction();
-BIT_abx: BitTest(p, a, read(abx())); NextInstruction();
-TSB_zp:  { uint8_t at = zp(); mem[at] = TestAndSet(p, a, mem[at]); } NextInstruction();
-TSB_abs: { uint16_t at = abs(); write(at, TestAndSet(p, a, read(at))); } NextInstruction();
-TRB_zp:  { uint8_t at = zp(); mem[at] = TestAndReset(p, a, mem[at]); } NextInstruction();
-TRB_abs: { uint16_t at = abs(); write(at, TestAndReset(p, a, read(at))); } NextInstruction();
+BIT_imm: TestZero(f, a, fetch()); NextInstruction();
+BIT_zp:  BitTest(f, a, mem[zp()]); NextInstruction();
+BIT_zpx: BitTest(f, a, mem[zpx()]); NextInstruction();
+BIT_abs: BitTest(f, a, read(abs())); NextInstruction();
+BIT_abx: BitTest(f, a, read(abx())); NextInstruction();
+TSB_zp:  { uint8_t at = zp(); mem[at] = TestAndSet(f, a, mem[at]); } NextInstruction();
+TSB_abs: { uint16_t at = abs(); write(at, TestAndSet(f, a, read(at))); } NextInstruction();
+TRB_zp:  { uint8_t at = zp(); mem[at] = TestAndReset(f, a, mem[at]); } NextInstruction();
+TRB_abs: { uint16_t at = abs(); write(at, TestAndReset(f, a, read(at))); } NextInstruction();
 
     // Read-modify-write: one read, then one write of the new value.
-INC_acc: a = Increment(p, a); NextInstruction();
-INC_zp:  { uint8_t at = zp(); mem[at] = Increment(p, mem[at]); } NextInstruction();
-INC_zpx: { uint8_t at = zpx(); mem[at] = Increment(p, mem[at]); } NextInstruction();
-INC_abs: { uint16_t at = abs(); write(at, Increment(p, read(at))); } NextInstruction();
-INC_abx: { uint16_t at = abx(); write(at, Increment(p, read(at))); } NextInstruction();
-DEC_acc: a = Decrement(p, a); NextInstruction();
-DEC_zp:  { uint8_t at = zp(); mem[at] = Decrement(p, mem[at]); } NextInstruction();
-DEC_zpx: { uint8_t at = zpx(); mem[at] = Decrement(p, mem[at]); } NextInstruction();
-DEC_abs: { uint16_t at = abs(); write(at, Decrement(p, read(at))); } NextInstruction();
-DEC_abx: { uint16_t at = abx(); write(at, Decrement(p, read(at))); } NextInstruction();
-ASL_acc: a = ShiftLeft(p, a); NextInstruction();
-ASL_zp:  { uint8_t at = zp(); mem[at] = ShiftLeft(p, mem[at]); } NextInstruction();
-ASL_zpx: { uint8_t at = zpx(); mem[at] = ShiftLeft(p, mem[at]); } NextInstruction();
-ASL_abs: { uint16_t at = abs(); write(at, ShiftLeft(p, read(at))); } NextInstruction();
-ASL_abx: { uint16_t at = abx(); write(at, ShiftLeft(p, read(at))); } NextInstruction();
-LSR_acc: a = ShiftRight(p, a); NextInstruction();
-LSR_zp:  { uint8_t at = zp(); mem[at] = ShiftRight(p, mem[at]); } NextInstruction();
-LSR_zpx: { uint8_t at = zpx(); mem[at] = ShiftRight(p, mem[at]); } NextInstruction();
-LSR_abs: { uint16_t at = abs(); write(at, ShiftRight(p, read(at))); } NextInstruction();
-LSR_abx: { uint16_t at = abx(); write(at, ShiftRight(p, read(at))); } NextInstruction();
-ROL_acc: a = RotateLeft(p, a); NextInstruction();
-ROL_zp:  { uint8_t at = zp(); mem[at] = RotateLeft(p, mem[at]); } NextInstruction();
-ROL_zpx: { uint8_t at = zpx(); mem[at] = RotateLeft(p, mem[at]); } NextInstruction();
-ROL_abs: { uint16_t at = abs(); write(at, RotateLeft(p, read(at))); } NextInstruction();
-ROL_abx: { uint16_t at = abx(); write(at, RotateLeft(p, read(at))); } NextInstruction();
-ROR_acc: a = RotateRight(p, a); NextInstruction();
-ROR_zp:  { uint8_t at = zp(); mem[at] = RotateRight(p, mem[at]); } NextInstruction();
-ROR_zpx: { uint8_t at = zpx(); mem[at] = RotateRight(p, mem[at]); } NextInstruction();
-ROR_abs: { uint16_t at = abs(); write(at, RotateRight(p, read(at))); } NextInstruction();
-ROR_abx: { uint16_t at = abx(); write(at, RotateRight(p, read(at))); } NextInstruction();
+INC_acc: a = Increment(f, a); NextInstruction();
+INC_zp:  { uint8_t at = zp(); mem[at] = Increment(f, mem[at]); } NextInstruction();
+INC_zpx: { uint8_t at = zpx(); mem[at] = Increment(f, mem[at]); } NextInstruction();
+INC_abs: { uint16_t at = abs(); write(at, Increment(f, read(at))); } NextInstruction();
+INC_abx: { uint16_t at = abx(); write(at, Increment(f, read(at))); } NextInstruction();
+DEC_acc: a = Decrement(f, a); NextInstruction();
+DEC_zp:  { uint8_t at = zp(); mem[at] = Decrement(f, mem[at]); } NextInstruction();
+DEC_zpx: { uint8_t at = zpx(); mem[at] = Decrement(f, mem[at]); } NextInstruction();
+DEC_abs: { uint16_t at = abs(); write(at, Decrement(f, read(at))); } NextInstruction();
+DEC_abx: { uint16_t at = abx(); write(at, Decrement(f, read(at))); } NextInstruction();
+ASL_acc: a = ShiftLeft(f, a); NextInstruction();
+ASL_zp:  { uint8_t at = zp(); mem[at] = ShiftLeft(f, mem[at]); } NextInstruction();
+ASL_zpx: { uint8_t at = zpx(); mem[at] = ShiftLeft(f, mem[at]); } NextInstruction();
+ASL_abs: { uint16_t at = abs(); write(at, ShiftLeft(f, read(at))); } NextInstruction();
+ASL_abx: { uint16_t at = abx(); write(at, ShiftLeft(f, read(at))); } NextInstruction();
+LSR_acc: a = ShiftRight(f, a); NextInstruction();
+LSR_zp:  { uint8_t at = zp(); mem[at] = ShiftRight(f, mem[at]); } NextInstruction();
+LSR_zpx: { uint8_t at = zpx(); mem[at] = ShiftRight(f, mem[at]); } NextInstruction();
+LSR_abs: { uint16_t at = abs(); write(at, ShiftRight(f, read(at))); } NextInstruction();
+LSR_abx: { uint16_t at = abx(); write(at, ShiftRight(f, read(at))); } NextInstruction();
+ROL_acc: a = RotateLeft(f, a); NextInstruction();
+ROL_zp:  { uint8_t at = zp(); mem[at] = RotateLeft(f, mem[at]); } NextInstruction();
+ROL_zpx: { uint8_t at = zpx(); mem[at] = RotateLeft(f, mem[at]); } NextInstruction();
+ROL_abs: { uint16_t at = abs(); write(at, RotateLeft(f, read(at))); } NextInstruction();
+ROL_abx: { uint16_t at = abx(); write(at, RotateLeft(f, read(at))); } NextInstruction();
+ROR_acc: a = RotateRight(f, a); NextInstruction();
+ROR_zp:  { uint8_t at = zp(); mem[at] = RotateRight(f, mem[at]); } NextInstruction();
+ROR_zpx: { uint8_t at = zpx(); mem[at] = RotateRight(f, mem[at]); } NextInstruction();
+ROR_abs: { uint16_t at = abs(); write(at, RotateRight(f, read(at))); } NextInstruction();
+ROR_abx: { uint16_t at = abx(); write(at, RotateRight(f, read(at))); } NextInstruction();
 
     // Register increments, decrements and transfers.
-INX: x = Increment(p, x); NextInstruction();
-INY: y = Increment(p, y); NextInstruction();
-DEX: x = Decrement(p, x); NextInstruction();
-DEY: y = Decrement(p, y); NextInstruction();
-TAX: x = a; setNZ(x); NextInstruction();
-TAY: y = a; setNZ(y); NextInstruction();
-TXA: a = x; setNZ(a); NextInstruction();
-TYA: a = y; setNZ(a); NextInstruction();
-TSX: x = s; setNZ(x); NextInstruction();
+INX: x = Increment(f, x); NextInstruction();
+INY: y = Increment(f, y); NextInstruction();
+DEX: x = Decrement(f, x); NextInstruction();
+DEY: y = Decrement(f, y); NextInstruction();
+TAX: x = a; f.SetNZ(x); NextInstruction();
+TAY: y = a; f.SetNZ(y); NextInstruction();
+TXA: a = x; f.SetNZ(a); NextInstruction();
+TYA: a = y; f.SetNZ(a); NextInstruction();
+TSX: x = s; f.SetNZ(x); NextInstruction();
 TXS: s = x; NextInstruction();
 
     // Flags.
-CLC: p &= ~kFlagC; NextInstruction();
-SEC: p |= kFlagC; NextInstruction();
-CLI: p &= ~kFlagI; NextInstruction();
-SEI: p |= kFlagI; NextInstruction();
-CLV: p &= ~kFlagV; NextInstruction();
-CLD: p &= ~kFlagD; NextInstruction();
-SED: p |= kFlagD; NextInstruction();
+CLC: f.carry = 0; NextInstruction();
+SEC: f.carry = 1; NextInstruction();
+CLI: f.modes &= ~kFlagI; NextInstruction();
+SEI: f.modes |= kFlagI; NextInstruction();
+CLV: f.overflow = 0; NextInstruction();
+CLD: f.modes &= ~kFlagD; NextInstruction();
+SED: f.modes |= kFlagD; NextInstruction();
 NOP: NextInstruction();
 
     // Branches.
-BPL: branch(!(p & kFlagN)); NextInstruction();
-BMI: branch(p & kFlagN); NextInstruction();
-BVC: branch(!(p & kFlagV)); NextInstruction();
-BVS: branch(p & kFlagV); NextInstruction();
-BCC: branch(!(p & kFlagC)); NextInstruction();
-BCS: branch(p & kFlagC); NextInstruction();
-BNE: branch(!(p & kFlagZ)); NextInstruction();
-BEQ: branch(p & kFlagZ); NextInstruction();
+BPL: branch(!(f.negative & 0x80)); NextInstruction();
+BMI: branch(f.negative & 0x80); NextInstruction();
+BVC: branch(!f.overflow); NextInstruction();
+BVS: branch(f.overflow); NextInstruction();
+BCC: branch(!f.carry); NextInstruction();
+BCS: branch(f.carry); NextInstruction();
+BNE: branch(f.nonZero); NextInstruction();
+BEQ: branch(!f.nonZero); NextInstruction();
 BRA: branch(true); NextInstruction();
 
     // Jumps and subroutines. The pointer words are read directly.
@@ -402,8 +401,8 @@ RTS: pc = static_cast<uint16_t>(pullWord() + 1); NextInstruction();
     // Break and return. BRK keeps D and the held B bit; it pushes B as 1.
 BRK:
     pushWord(static_cast<uint16_t>(pc + 1));
-    push(StatusOutTable[p | kAttentionBit | kFlagB]);
-    p |= kFlagI;
+    push(StatusOutTable[f.Pack() | kAttentionBit | kFlagB]);
+    f.modes |= kFlagI;
     pc = WordAt(mem, 0xFFFE);
     NextInstruction();
 RTI: pullStatus(); pc = pullWord(); NextInstruction();
@@ -412,10 +411,10 @@ RTI: pullStatus(); pc = pullWord(); NextInstruction();
 PHA: push(a); NextInstruction();
 PHX: push(x); NextInstruction();
 PHY: push(y); NextInstruction();
-PHP: push(StatusOutTable[p | kAttentionBit]); NextInstruction();
-PLA: a = pull(); setNZ(a); NextInstruction();
-PLX: x = pull(); setNZ(x); NextInstruction();
-PLY: y = pull(); setNZ(y); NextInstruction();
+PHP: push(StatusOutTable[f.Pack() | kAttentionBit]); NextInstruction();
+PLA: a = pull(); f.SetNZ(a); NextInstruction();
+PLX: x = pull(); f.SetNZ(x); NextInstruction();
+PLY: y = pull(); f.SetNZ(y); NextInstruction();
 PLP: pullStatus(); NextInstruction();
 
     // Zero-page bit instructions, or no-operations of 2 (RMB, SMB) and 4 bytes (BBR,

@@ -1,8 +1,7 @@
-// The data operations of the 65C02 on register values: each takes the held status
-// P (internal layout), returns the result and merges the flags it defines into P.
-// The attention bit is held apart from P, so the masks never have to spare it.
+// The data operations of the 65C02 on register values. Inside the instruction loop
+// the status is held split up (LiveFlags), so that setting a flag is a copy rather
+// than a merge into one byte that every instruction would have to wait for.
 #pragma once
-#include <array>
 #include <cstdint>
 
 #include "core/cpu_state.h"
@@ -11,16 +10,26 @@
 
 namespace a2 {
 
-// N and Z of every byte value, in their internal positions.
-inline constexpr std::array<uint8_t, 256> kNegativeZeroTable = [] {
-    std::array<uint8_t, 256> table{};
-    for (int v = 0; v < 256; ++v) table[v] = static_cast<uint8_t>((v & 0x80) | (v == 0 ? kFlagZ : 0));
-    return table;
-}();
+struct LiveFlags {
+    uint8_t negative;  // N = bit 7 of this value
+    uint8_t nonZero;   // Z = (this value is 0)
+    uint8_t carry;     // C: 0 or 1
+    uint8_t overflow;  // V: 0 or kFlagV
+    uint8_t modes;     // D, I and B in their internal positions; nothing else
 
-A2_ALWAYS_INLINE uint8_t WithNegativeZero(uint8_t p, uint8_t value) {
-    return static_cast<uint8_t>((p & ~(kFlagN | kFlagZ)) | kNegativeZeroTable[value]);
-}
+    // P in the internal layout, attention bit clear.
+    A2_ALWAYS_INLINE uint8_t Pack() const {
+        return static_cast<uint8_t>((negative & kFlagN) | (nonZero == 0 ? kFlagZ : 0) | overflow | carry | modes);
+    }
+    A2_ALWAYS_INLINE void Unpack(uint8_t p) {
+        negative = p & kFlagN;
+        nonZero = (p & kFlagZ) ? 0 : 1;
+        carry = p & kFlagC;
+        overflow = p & kFlagV;
+        modes = p & (kFlagD | kFlagI | kFlagB);
+    }
+    A2_ALWAYS_INLINE void SetNZ(uint8_t value) { negative = nonZero = value; }
+};
 
 // Decimal steps on the binary sum s = a + m + carry.
 A2_ALWAYS_INLINE uint8_t DecimalAdd(uint8_t a, uint8_t m, unsigned carry, unsigned& carryOut) {
@@ -56,86 +65,81 @@ A2_ALWAYS_INLINE uint8_t DecimalSubtract(uint8_t a, uint8_t m, int borrow, unsig
 
 // ADC. In decimal mode V is computed as in binary mode, from the binary sum, so that
 // it means the same thing in both modes.
-A2_ALWAYS_INLINE uint8_t AddWithCarry(uint8_t& p, uint8_t a, uint8_t m) {
-    unsigned carry = p & kFlagC;
-    unsigned sum = a + m + carry;
-    auto binary = static_cast<uint8_t>(sum);
-    auto overflow = static_cast<uint8_t>(((a ^ binary) & (m ^ binary) & 0x80) >> 4);
-    uint8_t result = binary;
+A2_ALWAYS_INLINE uint8_t AddWithCarry(LiveFlags& f, uint8_t a, uint8_t m) {
+    unsigned sum = a + m + f.carry;
+    auto result = static_cast<uint8_t>(sum);
+    f.overflow = static_cast<uint8_t>(((a ^ result) & (m ^ result) & 0x80) >> 4);
     unsigned carryOut = sum >> 8;
-    if (p & kFlagD) [[unlikely]]
-        result = DecimalAdd(a, m, carry, carryOut);
-    p = static_cast<uint8_t>((p & ~(kFlagN | kFlagZ | kFlagV | kFlagC)) | kNegativeZeroTable[result] | overflow |
-                             carryOut);
+    if (f.modes & kFlagD) [[unlikely]]
+        result = DecimalAdd(a, m, f.carry, carryOut);
+    f.carry = static_cast<uint8_t>(carryOut);
+    f.SetNZ(result);
     return result;
 }
 
 // SBC, computed as a + ~m + carry. V comes from the binary difference in both modes.
-A2_ALWAYS_INLINE uint8_t SubtractWithBorrow(uint8_t& p, uint8_t a, uint8_t m) {
-    unsigned carry = p & kFlagC;
-    unsigned sum = a + static_cast<uint8_t>(~m) + carry;
-    auto binary = static_cast<uint8_t>(sum);
-    auto overflow = static_cast<uint8_t>(((a ^ m) & (a ^ binary) & 0x80) >> 4);
-    uint8_t result = binary;
+A2_ALWAYS_INLINE uint8_t SubtractWithBorrow(LiveFlags& f, uint8_t a, uint8_t m) {
+    unsigned sum = a + static_cast<uint8_t>(~m) + f.carry;
+    auto result = static_cast<uint8_t>(sum);
+    f.overflow = static_cast<uint8_t>(((a ^ m) & (a ^ result) & 0x80) >> 4);
     unsigned carryOut = sum >> 8;
-    if (p & kFlagD) [[unlikely]]
-        result = DecimalSubtract(a, m, static_cast<int>(1 - carry), carryOut);
-    p = static_cast<uint8_t>((p & ~(kFlagN | kFlagZ | kFlagV | kFlagC)) | kNegativeZeroTable[result] | overflow |
-                             carryOut);
+    if (f.modes & kFlagD) [[unlikely]]
+        result = DecimalSubtract(a, m, 1 - f.carry, carryOut);
+    f.carry = static_cast<uint8_t>(carryOut);
+    f.SetNZ(result);
     return result;
 }
 
 // CMP, CPX, CPY: always binary; V stays.
-A2_ALWAYS_INLINE void Compare(uint8_t& p, uint8_t reg, uint8_t m) {
-    auto difference = static_cast<uint8_t>(reg - m);
-    p = static_cast<uint8_t>((p & ~(kFlagN | kFlagZ | kFlagC)) | kNegativeZeroTable[difference] |
-                             (reg >= m ? kFlagC : 0));
+A2_ALWAYS_INLINE void Compare(LiveFlags& f, uint8_t reg, uint8_t m) {
+    f.SetNZ(static_cast<uint8_t>(reg - m));
+    f.carry = reg >= m ? 1 : 0;
 }
 
 // BIT with a memory operand: N and V from the operand, Z from A AND M.
-A2_ALWAYS_INLINE void BitTest(uint8_t& p, uint8_t a, uint8_t m) {
-    p = static_cast<uint8_t>((p & ~(kFlagN | kFlagZ | kFlagV)) | (m & 0x80) | ((m & 0x40) >> 3) |
-                             ((a & m) == 0 ? kFlagZ : 0));
+A2_ALWAYS_INLINE void BitTest(LiveFlags& f, uint8_t a, uint8_t m) {
+    f.negative = m;
+    f.overflow = static_cast<uint8_t>((m & 0x40) >> 3);
+    f.nonZero = a & m;
 }
 
 // BIT immediate, TSB and TRB: only Z, from A AND M.
-A2_ALWAYS_INLINE void TestZero(uint8_t& p, uint8_t a, uint8_t m) {
-    p = static_cast<uint8_t>((p & ~kFlagZ) | ((a & m) == 0 ? kFlagZ : 0));
-}
-A2_ALWAYS_INLINE uint8_t TestAndSet(uint8_t& p, uint8_t a, uint8_t m) {
-    TestZero(p, a, m);
+A2_ALWAYS_INLINE void TestZero(LiveFlags& f, uint8_t a, uint8_t m) { f.nonZero = a & m; }
+A2_ALWAYS_INLINE uint8_t TestAndSet(LiveFlags& f, uint8_t a, uint8_t m) {
+    TestZero(f, a, m);
     return static_cast<uint8_t>(m | a);
 }
-A2_ALWAYS_INLINE uint8_t TestAndReset(uint8_t& p, uint8_t a, uint8_t m) {
-    TestZero(p, a, m);
+A2_ALWAYS_INLINE uint8_t TestAndReset(LiveFlags& f, uint8_t a, uint8_t m) {
+    TestZero(f, a, m);
     return static_cast<uint8_t>(m & ~a);
 }
 
 // Shifts and rotates: C from the bit shifted out, N and Z of the result.
-A2_ALWAYS_INLINE uint8_t WithShiftResult(uint8_t& p, uint8_t result, unsigned carryOut) {
-    p = static_cast<uint8_t>((p & ~(kFlagN | kFlagZ | kFlagC)) | kNegativeZeroTable[result] | carryOut);
+A2_ALWAYS_INLINE uint8_t WithShiftResult(LiveFlags& f, uint8_t result, unsigned carryOut) {
+    f.carry = static_cast<uint8_t>(carryOut);
+    f.SetNZ(result);
     return result;
 }
-A2_ALWAYS_INLINE uint8_t ShiftLeft(uint8_t& p, uint8_t v) {
-    return WithShiftResult(p, static_cast<uint8_t>(v << 1), v >> 7);
+A2_ALWAYS_INLINE uint8_t ShiftLeft(LiveFlags& f, uint8_t v) {
+    return WithShiftResult(f, static_cast<uint8_t>(v << 1), v >> 7);
 }
-A2_ALWAYS_INLINE uint8_t ShiftRight(uint8_t& p, uint8_t v) { return WithShiftResult(p, v >> 1, v & 1); }
-A2_ALWAYS_INLINE uint8_t RotateLeft(uint8_t& p, uint8_t v) {
-    return WithShiftResult(p, static_cast<uint8_t>((v << 1) | (p & kFlagC)), v >> 7);
+A2_ALWAYS_INLINE uint8_t ShiftRight(LiveFlags& f, uint8_t v) { return WithShiftResult(f, v >> 1, v & 1); }
+A2_ALWAYS_INLINE uint8_t RotateLeft(LiveFlags& f, uint8_t v) {
+    return WithShiftResult(f, static_cast<uint8_t>((v << 1) | f.carry), v >> 7);
 }
-A2_ALWAYS_INLINE uint8_t RotateRight(uint8_t& p, uint8_t v) {
-    return WithShiftResult(p, static_cast<uint8_t>((v >> 1) | ((p & kFlagC) << 7)), v & 1);
+A2_ALWAYS_INLINE uint8_t RotateRight(LiveFlags& f, uint8_t v) {
+    return WithShiftResult(f, static_cast<uint8_t>((v >> 1) | (f.carry << 7)), v & 1);
 }
 
 // INC and DEC: never decimal; C and V stay.
-A2_ALWAYS_INLINE uint8_t Increment(uint8_t& p, uint8_t v) {
+A2_ALWAYS_INLINE uint8_t Increment(LiveFlags& f, uint8_t v) {
     auto result = static_cast<uint8_t>(v + 1);
-    p = WithNegativeZero(p, result);
+    f.SetNZ(result);
     return result;
 }
-A2_ALWAYS_INLINE uint8_t Decrement(uint8_t& p, uint8_t v) {
+A2_ALWAYS_INLINE uint8_t Decrement(LiveFlags& f, uint8_t v) {
     auto result = static_cast<uint8_t>(v - 1);
-    p = WithNegativeZero(p, result);
+    f.SetNZ(result);
     return result;
 }
 
