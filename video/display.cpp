@@ -1,16 +1,142 @@
 #include "video/display.h"
 
 #include "core/machine.h"
+#include "video/page_writes.h"
+#include "video/soft_switches.h"
+#include "video/video_internal.h"
 
 namespace a2 {
 
-// Replaced by the display adapter work: until then the video pages are plain memory.
+namespace {
+
+constexpr uint16_t kEgaScreenSegment = 0xA000;
+constexpr uint16_t kCgaScreenSegment = 0xB800;
+constexpr uint8_t kNoEgaReported = 0xFF;
+
+// The twelve routines of a family: the writes of text pages 1 and 2 and hi-res
+// pages 1 and 2, then the eight switches.
+struct VideoRoutineSet {
+    PageWriteRoutine pages[4];
+    const SwitchRoutines* switches;
+};
+
+const VideoRoutineSet kNoAdapterRoutineSet = {{PlainWrite, PlainWrite, PlainWrite, PlainWrite}, &kNoAdapterSwitches};
+const VideoRoutineSet kCgaRoutineSet = {
+    {TextPage1Write, TextPage2Write, CgaHiresPage1Write, CgaHiresPage2Write}, &kCgaSwitches};
+const VideoRoutineSet kEgaRoutineSet = {
+    {TextPage1Write, TextPage2Write, EgaHiresPage1Write, EgaHiresPage2Write}, &kEgaSwitches};
+
+void InstallVideoRoutines(Machine& m, const VideoRoutineSet& set) {
+    struct PageRange {
+        int first, last;
+    };
+    constexpr PageRange kPages[4] = {{0x04, 0x07}, {0x08, 0x0B}, {0x20, 0x3F}, {0x40, 0x5F}};
+    for (int entry = 0; entry < 4; ++entry) {
+        for (int page = kPages[entry].first; page <= kPages[entry].last; ++page) m.memory.pageWrite[page] = set.pages[entry];
+    }
+    for (int i = 0; i < 8; ++i) {
+        m.io.read[0x50 + i] = set.switches->read[i];
+        m.io.write[0x50 + i] = set.switches->write[i];
+    }
+}
+
+// Step 1 of InitDisplay: ask the BIOS for EGA information, the colour/monochrome
+// byte preset to $FF; a BIOS without an EGA leaves it so.
+void DetectAdapter(Machine& m) {
+    uint8_t colourMono = kNoEgaReported, memory = 0, switchSetting = 0;
+    Adapter(m).GetEgaInformation(colourMono, memory, switchSetting);
+    if (colourMono == kNoEgaReported) return;
+    m.run.egaPresent = true;
+    m.run.enhancedDisplay = switchSetting == 9 || switchSetting == 3;
+}
+
+void HideCursor(Machine& m) { Adapter(m).SetCursorShape(kHiddenCursor); }
+
+}  // namespace
+
 void InitDisplay(Machine& m) {
-    for (int page = 0x04; page <= 0x0B; ++page) m.memory.pageWrite[page] = PlainWrite;
-    for (int page = 0x20; page <= 0x5F; ++page) m.memory.pageWrite[page] = PlainWrite;
+    if (!m.platform.display) {
+        InstallVideoRoutines(m, kNoAdapterRoutineSet);
+    } else {
+        DetectAdapter(m);
+        m.video.screenSegment = m.run.egaPresent ? kEgaScreenSegment : kCgaScreenSegment;
+        InstallVideoRoutines(m, m.run.egaPresent ? kEgaRoutineSet : kCgaRoutineSet);
+        InitParityPlane(m);
+        ShowAppleDisplay(m);
+    }
     m.run.videoInitialised = true;
 }
 
-void RestoreDisplay(Machine&) {}
+void RestoreDisplay(Machine& m) {
+    if (m.run.videoInitialised && m.platform.display) m.platform.display->SetMode(0x03);
+}
+
+void ShowAppleDisplay(Machine& m) {
+    if (!m.platform.display) return;
+    DisplayAdapter& adapter = Adapter(m);
+    uint8_t state = m.video.displayState;
+    bool ega = m.run.egaPresent;
+    if (state & (kText | kLores)) {
+        // Text and lo-res both use the 40 x 25 text mode.
+        adapter.SetMode(ega ? 0x80 : 0x00);
+        if (ega) MoveTextBufferToA000(m);
+        HideCursor(m);
+        if (state & kText) {
+            BlinkOn(m);
+            DrawTextPage(m, VisibleTextPage(m));
+        } else {
+            BlinkOff(m);
+            FullRedraw(m);
+        }
+    } else if (!ega) {
+        adapter.SetMode(0x04);
+        FullRedraw(m);
+    } else {
+        adapter.SetMode(0x8D);
+        if (DualPageHires(m) && m.video.dualPagesCurrent) {
+            SetDisplayStart(m, (state & kPage2) ? kEgaScreenPage2 : kEgaScreenPage1);
+        } else {
+            FullRedraw(m);
+        }
+    }
+    SetApplePalette(m);
+}
+
+void FullRedraw(Machine& m) {
+    if (!m.platform.display) return;
+    uint8_t state = m.video.displayState;
+    if (state & kText) {
+        DrawTextPage(m, VisibleTextPage(m));
+    } else if (state & kLores) {
+        DrawLoresPage(m, VisibleTextPage(m));
+    } else if (!m.run.egaPresent) {
+        DrawCgaHiresPage(m, VisibleHiresPage(m));
+    } else if (DualPageHires(m)) {
+        DrawEgaHiresPage(m, kHiresPage1, kEgaScreenPage1);
+        DrawEgaHiresPage(m, kHiresPage2, kEgaScreenPage2);
+        SetDisplayStart(m, (state & kPage2) ? kEgaScreenPage2 : kEgaScreenPage1);
+        m.video.dualPagesCurrent = true;
+    } else {
+        DrawEgaHiresPage(m, VisibleHiresPage(m), kEgaScreenPage1);
+        SetDisplayStart(m, kEgaScreenPage1);
+        m.video.dualPagesCurrent = false;
+    }
+}
+
+void EnterDebuggerScreen(Machine& m) {
+    if (!m.platform.display) return;
+    // Mode 00h clears the screen and puts the text buffer back at $B800.
+    Adapter(m).SetMode(0x00);
+    HideCursor(m);
+    BlinkOff(m);
+}
+
+void LeaveDebuggerScreen(Machine& m) {
+    if (!m.platform.display) return;
+    BlinkOn(m);
+    HideCursor(m);
+    InitParityPlane(m);
+    ShowAppleDisplay(m);
+}
 
 }  // namespace a2

@@ -1,11 +1,32 @@
-// The Apple display state as the soft switches leave it.
+// The Apple display state as the soft switches leave it, and what the video
+// code keeps about the adapter it draws on.
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace a2 {
 
+// DisplayState: bits 0-3 the state, bits 4-7 always their complement.
+enum DisplayStateBit : uint8_t {
+    kGraphics = 0x01,
+    kPage2 = 0x02,
+    kHires = 0x04,
+    kMixed = 0x08,
+    kText = 0x10,
+    kPage1 = 0x20,
+    kLores = 0x40,
+    kFullScreen = 0x80,
+};
+
 struct VideoState {
     uint8_t displayState = 0xE1;  // DisplayState: graphics, page 1, lo-res, full screen
+    // The segment of the screen memory every picture is drawn into: $A000 on the
+    // EGA, $B800 on the CGA.
+    uint16_t screenSegment = 0;
+    // EGA with DualPageHires: both hi-res screen pages hold their Apple pages.
+    // Cleared by every drawing that leaves one of them stale or blank.
+    bool dualPagesCurrent = false;
+    std::string screenshotPath;  // written at shutdown when not empty
 };
 
 }  // namespace a2

@@ -1,0 +1,47 @@
+// Where the bytes of an Apple hi-res page appear: offset O of the page holds
+// column C of row Y, bits 0-6 the pixels x = 7C ... 7C + 6 (bit 0 leftmost),
+// bit 7 the colour group.
+#pragma once
+#include <array>
+#include <cstdint>
+
+namespace a2 {
+
+struct HiresPosition {
+    int row;     // 0-191
+    int column;  // 0-39
+};
+
+// False for the eight screen-hole bytes at the end of every 128-byte block.
+constexpr bool HiresPositionOf(uint16_t pageOffset, HiresPosition& position) {
+    int line = pageOffset & 0x7F;
+    if (line >= 0x78) return false;
+    int group = line / 40;
+    position.column = line - 40 * group;
+    position.row = 64 * group + 8 * ((pageOffset >> 7) & 7) + (pageOffset >> 10);
+    return true;
+}
+
+// The page offset of the first byte of row Y.
+constexpr uint16_t HiresRowOffset(int row) {
+    return static_cast<uint16_t>(((row & 7) << 10) | (((row >> 3) & 7) << 7) | (row >> 6) * 40);
+}
+
+// For every 7-bit pixel value, the byte whose bits 7 down to 1 are its bits 0
+// to 6: the Apple's pixel order (least significant bit leftmost) turned into the
+// PC's (most significant bit leftmost).
+constexpr std::array<uint8_t, 128> BuildBitReversal() {
+    std::array<uint8_t, 128> table{};
+    for (int v = 0; v < 128; ++v) {
+        int reversed = 0;
+        for (int bit = 0; bit < 7; ++bit) {
+            if (v & (1 << bit)) reversed |= 0x80 >> bit;
+        }
+        table[v] = static_cast<uint8_t>(reversed);
+    }
+    return table;
+}
+
+inline constexpr std::array<uint8_t, 128> kBitReversal = BuildBitReversal();
+
+}  // namespace a2

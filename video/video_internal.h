@@ -1,0 +1,51 @@
+// What the video routines share among themselves: the adapter they draw on and
+// the drawing operations of each Apple display mode.
+#pragma once
+#include <cstdint>
+
+#include "core/machine.h"
+#include "io/keyboard_state.h"
+#include "platform/display_adapter.h"
+
+namespace a2 {
+
+inline DisplayAdapter& Adapter(Machine& m) { return *m.platform.display; }
+
+inline bool DualPageHires(const Machine& m) {
+    return (m.keyboard.state.load(std::memory_order_relaxed) & kDualPageHires) != 0;
+}
+
+inline constexpr uint16_t kTextPage1 = 0x0400;
+inline constexpr uint16_t kTextPage2 = 0x0800;
+inline constexpr uint16_t kHiresPage1 = 0x2000;
+inline constexpr uint16_t kHiresPage2 = 0x4000;
+inline constexpr uint16_t kEgaScreenPage1 = 0x4000;  // plane offsets of the two hi-res screen pages
+inline constexpr uint16_t kEgaScreenPage2 = 0x6000;
+inline constexpr uint16_t kHiddenCursor = 0x2000;
+
+inline uint16_t VisibleTextPage(const Machine& m) { return (m.video.displayState & kPage2) ? kTextPage2 : kTextPage1; }
+inline uint16_t VisibleHiresPage(const Machine& m) {
+    return (m.video.displayState & kPage2) ? kHiresPage2 : kHiresPage1;
+}
+
+// One character cell of the 40 x 25 text screen, at its screen offset.
+void WriteTextCell(Machine& m, int cellOffset, uint8_t character, uint8_t attribute);
+
+// Text and lo-res: one byte at its offset in a text page, or a whole page.
+void DrawTextByte(Machine& m, uint16_t pageOffset, uint8_t value);
+void DrawTextPage(Machine& m, uint16_t page);
+void DrawLoresByte(Machine& m, uint16_t pageOffset, uint8_t value);
+void DrawLoresPage(Machine& m, uint16_t page);
+
+// Hi-res: EGA into the screen page at the given plane offset; CGA at offset 0.
+void DrawEgaHiresByte(Machine& m, uint16_t pageOffset, uint8_t value, uint16_t screenPage);
+void DrawEgaHiresPage(Machine& m, uint16_t page, uint16_t screenPage);
+void DrawCgaHiresByte(Machine& m, uint16_t pageOffset, uint8_t value);
+void DrawCgaHiresPage(Machine& m, uint16_t page);
+
+// EGA register settings the drawing uses.
+void SelectReadPlane(Machine& m, uint8_t plane);
+void SelectWritePlanes(Machine& m, uint8_t mask);
+void MoveTextBufferToA000(Machine& m);  // graphics controller register 6 = $06
+
+}  // namespace a2
