@@ -4,6 +4,9 @@
 #pragma once
 #include <cstdint>
 
+#include "config/tokenizer.h"
+#include "core/slots.h"
+
 namespace a2 {
 
 struct Machine;
@@ -19,8 +22,14 @@ enum ConfigClass : uint8_t {
     kAssign = 0x40,
 };
 
-struct DelimiterEntry;
 extern const DelimiterEntry ConfigDelimiters[];
+
+constexpr uint8_t kConfigEndCharacter = 0x1A;
+constexpr unsigned kConfigTokenCapacity = 128;
+constexpr unsigned kFileNameCapacity = 64;
+
+// ReadToken on the configuration text at its cursor, into the token buffer.
+Token ReadConfigurationToken(Machine& m, unsigned capacity = kConfigTokenCapacity);
 
 // A key handler reads its value tokens and returns the class of the delimiter
 // that ended its last token.
@@ -33,5 +42,11 @@ void ExpectAssignment(Machine& m, uint8_t keyDelimiterClass);
 uint8_t ReadFileNameValue(Machine& m);
 // keyTable may be null (a section without keys): any word then raises unknownKeyError.
 void SectionKeyLoop(Machine& m, const uint8_t* keyTable, const KeyHandler* handlers, int unknownKeyError, int slot);
+
+// A device's configure step for its keys: while the configuration is being read,
+// runs SectionKeyLoop from cursor and returns where it stopped; otherwise returns
+// cursor as it is.
+ConfigCursor ReadDeviceKeys(Machine& m, ConfigCursor cursor, const uint8_t* keyTable, const KeyHandler* handlers,
+                            int unknownKeyError, int slot);
 
 }  // namespace a2
