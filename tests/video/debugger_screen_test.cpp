@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "tests/video/video_fixture.h"
+
+namespace a2::test {
+namespace {
+
+class DebuggerScreen : public ::testing::TestWithParam<AdapterKind> {};
+
+// What the debugger does around the flip back: DualPageHires is cleared for
+// the call and set again afterwards.
+void LeaveAsTheDebuggerDoes(VideoMachine& video) {
+    uint8_t remembered = video.m.keyboard.state.load();
+    video.SetDualPageHires(false);
+    LeaveDebuggerScreen(video.m);
+    video.m.keyboard.state.store(remembered);
+    video.m.run.debuggerActive = false;
+}
+
+TEST_P(DebuggerScreen, FlipToTheTextScreenAndBack) {
+    VideoMachine video(GetParam());
+    video.Switch({0xC051});
+    video.Write(0x0400, 0xC1);
+    EnterDebuggerScreen(video.m);
+    video.m.run.debuggerActive = true;
+    EXPECT_EQ(video.adapter->Mode(), 0x00);
+    RgbFrame cleared = video.Render();
+    EXPECT_EQ(cleared.width, 320);
+    EXPECT_EQ(cleared.height, GetParam() == AdapterKind::EgaEnhanced ? 350 : 200);
+    EXPECT_TRUE(CellFilled(cleared, 0, 0, kBlack));
+    // The debugger's panes: blinking is off, so attribute bit 7 is a bright background.
+    uint8_t* cells = video.adapter->TextCells();
+    cells[0] = 'R';
+    cells[1] = 0x8F;  // white on dark grey
+    cells[80 * 24 + 78] = 'Z';
+    cells[80 * 24 + 79] = 0x1E;  // yellow on blue
+    RgbFrame panes = video.Render(kBlinkHidden);
+    EXPECT_TRUE(CellIs(panes, 0, 0, 'R', kWhite, 0x555555));
+    EXPECT_TRUE(CellIs(panes, 24, 39, 'Z', kYellow, 0x0000AA));
+    video.adapter->SetCursorPosition(24, 39);
+    video.adapter->SetCursorShape(0x0607);
+    RgbFrame cursor = video.Render(kBlinkShown);
+    EXPECT_EQ(cursor.At(39 * 8, cursor.height - 1), kYellow) << "the hardware cursor on the bottom line of the cell";
+    EXPECT_NE(cursor.pixels, video.Render(kBlinkHidden).pixels) << "the cursor blinks";
+
+    LeaveAsTheDebuggerDoes(video);
+    EXPECT_TRUE(CellIs(video.Render(), 0, 0, 'A', kLightGrey, kBlack));
+    EXPECT_EQ(video.Render(kBlinkShown).pixels, video.Render(kBlinkHidden).pixels) << "the cursor is hidden";
+}
+
+TEST_P(DebuggerScreen, ReturnToHiresRedrawsFromMemory) {
+    VideoMachine video(GetParam(), true);
+    video.Switch({0xC057});
+    video.Write(0x2000, 0x01);
+    EnterDebuggerScreen(video.m);
+    video.m.run.debuggerActive = true;
+    video.Write(0x2001, 0x40);  // by a debugger command: not drawn now
+    LeaveAsTheDebuggerDoes(video);
+    RgbFrame frame = video.Render();
+    EXPECT_EQ(frame.At(0, 0), kLightMagenta);
+    EXPECT_NE(frame.At(13, 0), kBlack);
+}
+
+INSTANTIATE_TEST_SUITE_P(Adapters, DebuggerScreen,
+                         ::testing::Values(AdapterKind::EgaEnhanced, AdapterKind::EgaStandard, AdapterKind::Cga),
+                         [](const auto& info) { return AdapterName(info.param); });
+
+// After the flip back with DualPageHires, both screen pages hold their Apple
+// pages again: neither a flip nor a write shows a cleared or stale page.
+TEST(DualPagesAfterTheDebugger, FlipsShowBothPages) {
+    for (uint16_t shown : {0xC054, 0xC055}) {
+        SCOPED_TRACE(Hex(shown));
+        VideoMachine video(AdapterKind::EgaEnhanced, true);
+        video.Switch({0xC057, shown});
+        video.Write(0x2000, 0x01);  // page 1: pixel 0 light magenta
+        video.Write(0x4000, 0x02);  // page 2: pixel 1 light green
+        EnterDebuggerScreen(video.m);
+        video.m.run.debuggerActive = true;
+        LeaveAsTheDebuggerDoes(video);
+
+        video.Switch({0xC055});
+        RgbFrame page2 = video.Render();
+        EXPECT_EQ(page2.At(0, 0), kBlack);
+        EXPECT_EQ(page2.At(1, 0), kLightGreen);
+        video.Switch({0xC054});
+        RgbFrame page1 = video.Render();
+        EXPECT_EQ(page1.At(0, 0), kLightMagenta);
+        EXPECT_EQ(page1.At(1, 0), kBlack);
+    }
+}
+
+TEST(DualPagesAfterTheDebugger, WriteToTheHiddenPageLeavesTheShownOne) {
+    VideoMachine video(AdapterKind::EgaStandard, true);
+    video.Switch({0xC057, 0xC055});
+    video.Write(0x4000, 0x02);
+    EnterDebuggerScreen(video.m);
+    video.m.run.debuggerActive = true;
+    LeaveAsTheDebuggerDoes(video);
+    video.Write(0x2000, 0x7F);  // page 1, hidden
+    RgbFrame frame = video.Render();
+    EXPECT_EQ(frame.At(0, 0), kBlack);
+    EXPECT_EQ(frame.At(1, 0), kLightGreen);
+    video.Switch({0xC054});
+    EXPECT_EQ(video.Render().At(0, 0), kLightMagenta);
+}
+
+}  // namespace
+}  // namespace a2::test
