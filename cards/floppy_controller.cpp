@@ -1,16 +1,174 @@
+#include "cards/floppy_controller.h"
+
+#include <new>
+
 #include "cards/device_types.h"
+#include "config/section_reader.h"
+#include "config/tokenizer.h"
 #include "core/machine.h"
+#include "core/slot_routing.h"
+#include "core/startup.h"
 
 namespace a2 {
 
-// Replaced by the device itself; until then the slot reads as plain memory.
 namespace {
-ConfigCursor Configure(Machine&, int, ConfigCursor cursor) { return cursor; }
+
+constexpr long kRomSize = 256;
+constexpr int kHalfTracks = 80;
+
+FloppyControllerState& Controller(Machine& m, int slot) {
+    return static_cast<FloppyControllerState&>(*m.slots.card[slot]);
+}
+
+// Every controller slot loads its own copy into its ROM page.
+void LoadFloppyRom(Machine& m, int slot) {
+    HostFile rom = HostFile::OpenForReading(m.directory, "Floppy.ROM");
+    if (!rom.IsOpen()) FatalError(m, kMissingFloppyRom);
+    long count = rom.ReadFully(m.Ram() + SlotRomBase(slot), kRomSize);
+    if (count < 0) FatalError(m, kBadFloppyRomFile);
+    if (count < kRomSize) FatalError(m, kBadFloppyRomImage);
+}
+
+// Keys A and B name the images of drives 1 and 2; only their first letter counts.
+constexpr uint8_t kDriveKeys[] = {
+    2,        // entry size
+    1, 'A',   // drive 1
+    1, 'B',   // drive 2
+    0,
+};
+
+template <int Drive>
+uint8_t ReadImageName(Machine& m, int slot) {
+    uint8_t delimiterClass = ReadFileNameValue(m);
+    CopyString(m.config.token, Controller(m, slot).drives[Drive].fileName);
+    return delimiterClass;
+}
+
+constexpr KeyHandler kDriveKeyHandlers[] = {ReadImageName<0>, ReadImageName<1>};
+
+ConfigCursor Configure(Machine& m, int slot, ConfigCursor cursor) {
+    LoadFloppyRom(m, slot);
+    auto& shared = m.slots.sharedByType[kDeviceFloppy];
+    if (!shared) {
+        shared.reset(new (std::nothrow) FloppySharedState);
+        if (!shared) FatalError(m, kNotEnoughMemory);
+    }
+    auto* state = new (std::nothrow) FloppyControllerState;
+    if (!state) FatalError(m, kNotEnoughMemory);
+    m.slots.card[slot].reset(state);
+
+    // Default names: Floppyxy.dsk, x the slot digit, y the drive letter.
+    for (int drive = 0; drive < 2; ++drive) {
+        CopyString("Floppyxy.dsk", state->drives[drive].fileName);
+        state->drives[drive].fileName[6] = static_cast<char>('0' + slot);
+        state->drives[drive].fileName[7] = static_cast<char>('A' + drive);
+    }
+    if (m.run.configurationInProgress) {
+        m.config.cursor = cursor;
+        SectionKeyLoop(m, kDriveKeys, kDriveKeyHandlers, kInvalidParameter, slot);
+        cursor = m.config.cursor;
+    }
+    for (DriveState& drive : state->drives) AttachImage(m, drive);
+    return cursor;
+}
+
+void Advance(DriveState& drive) {
+    if (++drive.nibblePosition >= drive.format->trackLength) drive.nibblePosition = 0;
+}
+
+// The four phases act as a ring: the step follows the direction from the
+// previous phase to this one, reversed across the 3-0 seam. A phase change
+// writes the track back before the head moves.
+void Step(Machine& m, DriveState& drive, uint8_t phase) {
+    int delta = phase - drive.lastPhase;
+    drive.lastPhase = phase;
+    if (delta == 0) return;
+    int step = delta > 0 ? 1 : -1;
+    if (delta == 3 || delta == -3) step = -step;
+    WriteBack(m, drive);
+    int target = drive.headPosition + step;
+    if (target < 0 || target >= kHalfTracks) return;
+    // Only the move from an odd half-track to the even one below keeps the track.
+    if (target != (drive.headPosition & ~1)) drive.Clear(kTrackLoaded);
+    drive.headPosition = static_cast<uint8_t>(target);
+}
+
+// One nibble read or written at the head; the stream has no timing.
+uint8_t ShiftData(Machine& m, int slot, DriveState& drive) {
+    if (!drive.Has(kDiskPresent)) return static_cast<uint8_t>(~(2 * slot));
+    // Writes, like reads, work on the track under the head: loading it first
+    // keeps the previous track's nibbles out of it.
+    if (!drive.Has(kTrackLoaded)) LoadTrack(m, drive);
+    if (drive.Has(kWriteMode)) {
+        // Latch values below $80 are not nibbles and are not stored.
+        if (drive.Has(kTrackLoaded)) {
+            if (drive.dataLatch >= 0x80) drive.nibbleTrack[drive.nibblePosition] = drive.dataLatch;
+            drive.Set(kTrackDirty);
+        }
+        Advance(drive);
+        return drive.dataLatch;
+    }
+    uint8_t nibble = drive.nibbleTrack[drive.nibblePosition];
+    Advance(drive);
+    return nibble;
+}
+
+uint8_t IoRead(Machine& m, uint16_t address, int slot, uint8_t noValue) {
+    return FloppySwitchAccess(m, slot, address & 0x0F, noValue);
+}
+
+void IoWrite(Machine& m, uint16_t address, uint8_t value, int slot) {
+    FloppySwitchAccess(m, slot, address & 0x0F, value);
+}
+
+uint8_t HeldByte(Machine& m, uint16_t address, int, uint8_t) { return m.memory.apple[address]; }
+void IgnoreWrite(Machine&, uint16_t, uint8_t, int) {}
 void Nothing(Machine&, int) {}
-uint8_t Held(Machine& m, uint16_t address, int, uint8_t) { return m.memory.apple[address]; }
-void Ignore(Machine&, uint16_t, uint8_t, int) {}
+
 }  // namespace
 
-const SlotDevice FloppyControllerDevice = {"Floppy Controller", Configure, Nothing, Held, Ignore, Held, Ignore, Held, Ignore, Nothing};
+uint8_t FloppySwitchAccess(Machine& m, int slot, uint8_t sw, uint8_t value) {
+    FloppyControllerState& controller = Controller(m, slot);
+    DriveState& current = controller.drives[controller.currentDrive];
+    const auto driveNumber = static_cast<uint8_t>(controller.currentDrive);
+    if (sw < kSwitchMotorOff) {
+        if (sw & 1) Step(m, current, static_cast<uint8_t>(sw >> 1));
+        return current.headPosition;
+    }
+    switch (sw) {
+        case kSwitchMotorOff:
+            for (DriveState& drive : controller.drives) WriteBack(m, drive);
+            return driveNumber;
+        case kSwitchMotorOn:
+            return driveNumber;
+        case kSwitchDrive1:
+            controller.currentDrive = 0;
+            return 0;
+        case kSwitchDrive2:
+            controller.currentDrive = 1;
+            return 1;
+        case kSwitchShiftData:
+            return ShiftData(m, slot, current);
+        case kSwitchLoadLatch:
+            current.dataLatch = value;
+            return driveNumber;
+        case kSwitchReadMode:
+            for (DriveState& drive : controller.drives) drive.Clear(kWriteMode);
+            return current.Has(kWriteProtected) ? 0x80 : 0x00;
+        default:  // kSwitchWriteMode
+            for (DriveState& drive : controller.drives) drive.Set(kWriteMode);
+            return driveNumber;
+    }
+}
+
+void FlushAllDrives(Machine& m) {
+    for (auto& card : m.slots.card)
+        if (auto* controller = dynamic_cast<FloppyControllerState*>(card.get()))
+            for (DriveState& drive : controller->drives) WriteBack(m, drive);
+}
+
+const SlotDevice FloppyControllerDevice = {
+    "Floppy Controller", Configure, Nothing, IoRead, IoWrite, HeldByte, IgnoreWrite, HeldByte, IgnoreWrite, Nothing,
+};
 
 }  // namespace a2

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "cards/floppy_controller.h"
 #include "config/configuration.h"
 #include "core/cpu.h"
 #include "core/machine.h"
@@ -71,6 +72,7 @@ void FatalError(Machine& m, int number) {
 }
 
 void ShutDown(Machine& m) {
+    FlushAllDrives(m);
     if (m.run.vectorsHooked) {
         if (InterruptSource* source = m.platform.interrupts) {
             source->SetNormalTimer();

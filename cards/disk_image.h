@@ -1,0 +1,80 @@
+// One drive of a floppy controller and the disk image file it holds: attaching
+// the image, and moving the track under the head between the file and the
+// drive's nibble stream.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string_view>
+#include <vector>
+
+#include "cards/nibble_codec.h"
+#include "core/slots.h"
+#include "platform/host_files.h"
+
+namespace a2 {
+
+struct Machine;
+
+enum DriveFlag : uint8_t {
+    kFormat13 = 0x01,
+    kWriteProtected = 0x02,
+    kDiskPresent = 0x04,
+    kWriteMode = 0x10,
+    kTrackDirty = 0x20,
+    kTrackLoaded = 0x40,
+};
+
+struct DriveState {
+    char fileName[64] = {};
+    uint8_t flags = kDiskPresent;
+    uint8_t lastPhase = 0;
+    uint8_t headPosition = 0;  // half-tracks 0-79
+    uint8_t dataLatch = 0;
+    HostFile file;
+    uint16_t nibblePosition = 0;
+    const DiskFormat* format = &SixteenSectorFormat;  // track length, track bytes, sectors per track
+    uint8_t nibbleTrack[kMaxTrackLength] = {};        // NibbleTrack
+
+    // The track whose nibbles NibbleTrack holds; a dirty track is written back
+    // there even after the head has left it.
+    uint8_t nibbleTrackNumber = 0;
+    // Tracks that could not be written back when another track had to be
+    // loaded over them; they are written at the next occasion and read from
+    // here meanwhile.
+    std::map<uint8_t, std::vector<uint8_t>> unwrittenTracks;
+    // The last write-back error reported, so that a lasting one is told once.
+    int reportedError = 0;
+
+    bool Has(uint8_t flag) const { return flags & flag; }
+    void Set(uint8_t flag) { flags = static_cast<uint8_t>(flags | flag); }
+    void Clear(uint8_t flag) { flags = static_cast<uint8_t>(flags & ~flag); }
+    uint8_t Track() const { return static_cast<uint8_t>(headPosition / 2); }
+};
+
+// TrackDataBuffer and NibbleWorkBuffer, created with the first controller.
+struct FloppySharedState : CardState {
+    CodecBuffers buffers;
+};
+
+// 13-sector images are named *.d13 (any case) or have exactly the size of 35
+// such tracks.
+bool IsThirteenSectorImage(std::string_view fileName, uint64_t size);
+
+// Opens the drive's image file in the machine's directory. A file that cannot
+// be opened for writing, or whose permissions grant writing to nobody, is
+// opened for reading and write-protected; a missing one leaves the drive empty.
+void AttachImage(Machine& m, DriveState& drive);
+
+// Encodes the track under the head into NibbleTrack; on a read failure the
+// track stays unloaded. Bytes past the end of the file count as zeros.
+void LoadTrack(Machine& m, DriveState& drive);
+
+// Decodes NibbleTrack over the track's bytes as they stand in the file and
+// writes the track back. A failure keeps the track dirty and is told once on
+// standard error; a write-protected image takes no write-back.
+void FlushTrack(Machine& m, DriveState& drive);
+
+// A write-back occasion: the dirty track and any unwritten ones reach the file.
+void WriteBack(Machine& m, DriveState& drive);
+
+}  // namespace a2

@@ -1,0 +1,39 @@
+// The Disk II floppy controller: a slot ROM from Floppy.ROM and two drives
+// driven through the sixteen soft switches of the slot.
+#pragma once
+#include <cstdint>
+
+#include "cards/disk_image.h"
+#include "core/slots.h"
+
+namespace a2 {
+
+struct Machine;
+
+struct FloppyControllerState : CardState {
+    int currentDrive = 0;  // 0 = drive 1, 1 = drive 2
+    DriveState drives[2];
+};
+
+// The soft switches by the low nibble of their address.
+enum FloppySwitch : uint8_t {
+    kSwitchPhase0Off = 0x0,  // 0-7: phase (n / 2) off when n is even, on when odd
+    kSwitchMotorOff = 0x8,
+    kSwitchMotorOn = 0x9,
+    kSwitchDrive1 = 0xA,
+    kSwitchDrive2 = 0xB,
+    kSwitchShiftData = 0xC,
+    kSwitchLoadLatch = 0xD,
+    kSwitchReadMode = 0xE,
+    kSwitchWriteMode = 0xF,
+};
+
+// Performs switch number sw (0-15) of the slot's controller with the value
+// written (twice the slot number in a read) and returns the switch's value.
+uint8_t FloppySwitchAccess(Machine& m, int slot, uint8_t sw, uint8_t value);
+
+// Writes every controller's modified tracks back into their images; for the
+// end of the program.
+void FlushAllDrives(Machine& m);
+
+}  // namespace a2
