@@ -113,21 +113,9 @@ uint8_t ShiftData(Machine& m, int slot, DriveState& drive) {
     return nibble;
 }
 
-uint8_t IoRead(Machine& m, uint16_t address, int slot, uint8_t noValue) {
-    return FloppySwitchAccess(m, slot, address & 0x0F, noValue);
-}
-
-void IoWrite(Machine& m, uint16_t address, uint8_t value, int slot) {
-    FloppySwitchAccess(m, slot, address & 0x0F, value);
-}
-
-uint8_t HeldByte(Machine& m, uint16_t address, int, uint8_t) { return m.memory.apple[address]; }
-void IgnoreWrite(Machine&, uint16_t, uint8_t, int) {}
-void Nothing(Machine&, int) {}
-
-}  // namespace
-
-uint8_t FloppySwitchAccess(Machine& m, int slot, uint8_t sw, uint8_t value) {
+// Performs switch sw (0-15) with the value written (twice the slot number in
+// a read) and returns the switch's value.
+uint8_t PerformSwitch(Machine& m, int slot, uint8_t sw, uint8_t value) {
     FloppyControllerState& controller = Controller(m, slot);
     DriveState& current = controller.drives[controller.currentDrive];
     const auto driveNumber = static_cast<uint8_t>(controller.currentDrive);
@@ -160,6 +148,20 @@ uint8_t FloppySwitchAccess(Machine& m, int slot, uint8_t sw, uint8_t value) {
             return driveNumber;
     }
 }
+
+uint8_t IoRead(Machine& m, uint16_t address, int slot, uint8_t noValue) {
+    return PerformSwitch(m, slot, address & 0x0F, noValue);
+}
+
+void IoWrite(Machine& m, uint16_t address, uint8_t value, int slot) {
+    PerformSwitch(m, slot, address & 0x0F, value);
+}
+
+uint8_t HeldByte(Machine& m, uint16_t address, int, uint8_t) { return m.memory.apple[address]; }
+void IgnoreWrite(Machine&, uint16_t, uint8_t, int) {}
+void Nothing(Machine&, int) {}
+
+}  // namespace
 
 void FlushAllDrives(Machine& m) {
     for (auto& card : m.slots.card)

@@ -28,10 +28,6 @@ enum FloppySwitch : uint8_t {
     kSwitchWriteMode = 0xF,
 };
 
-// Performs switch number sw (0-15) of the slot's controller with the value
-// written (twice the slot number in a read) and returns the switch's value.
-uint8_t FloppySwitchAccess(Machine& m, int slot, uint8_t sw, uint8_t value);
-
 // Writes every controller's modified tracks back into their images; for the
 // end of the program.
 void FlushAllDrives(Machine& m);
