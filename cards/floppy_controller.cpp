@@ -63,11 +63,7 @@ ConfigCursor Configure(Machine& m, int slot, ConfigCursor cursor) {
         state->drives[drive].fileName[6] = static_cast<char>('0' + slot);
         state->drives[drive].fileName[7] = static_cast<char>('A' + drive);
     }
-    if (m.run.configurationInProgress) {
-        m.config.cursor = cursor;
-        SectionKeyLoop(m, kDriveKeys, kDriveKeyHandlers, kInvalidParameter, slot);
-        cursor = m.config.cursor;
-    }
+    cursor = ReadDeviceKeys(m, cursor, kDriveKeys, kDriveKeyHandlers, kInvalidParameter, slot);
     for (DriveState& drive : state->drives) AttachImage(m, drive);
     return cursor;
 }

@@ -245,5 +245,48 @@ TEST_F(FloppyController, MovesThatKeepTheLoadedTrack) {
     }
 }
 
+// The keys of a FLOPPY section, read from the configuration text.
+class FloppyKeys : public FloppyFixture {
+protected:
+    test::ExitOutcome Configure(const std::string& keys) {
+        text_.assign(keys.begin(), keys.end());
+        text_.push_back(0x1A);
+        m.config.text = text_.data();
+        m.run.configurationInProgress = true;
+        return RunCapturingExit([&] { cursor_ = FloppyControllerDevice.configure(m, 6, 0); });
+    }
+    std::vector<uint8_t> text_;
+    ConfigCursor cursor_ = 0;
+};
+
+TEST_F(FloppyKeys, KeysNameTheImagesByTheirFirstLetter) {
+    dir.Write("one.dsk", RandomBytes(test::kImage16Size, 1));
+    auto outcome = Configure("ALPHA = one.dsk\nb=\"Two.DSK\" ; drive 2\n[SLOT 5]\n");
+    ASSERT_FALSE(outcome.exited) << outcome.standardError;
+    EXPECT_STREQ(Drive(0).fileName, "one.dsk");
+    EXPECT_STREQ(Drive(1).fileName, "Two.DSK");
+    EXPECT_TRUE(Drive(0).Has(kDiskPresent));
+    EXPECT_FALSE(Drive(1).Has(kDiskPresent));
+    EXPECT_EQ(text_[cursor_], '[') << "the next section's header is left for the reader";
+}
+
+TEST_F(FloppyKeys, Errors) {
+    struct Case {
+        const char* keys;
+        const char* error;
+    } cases[] = {
+        {"C=disk.dsk\n", "Invalid parameter error\r\n"},
+        {"A=\n", "Missing file name\r\n"},
+        {"A=", "Missing file name\r\n"},
+        {"B disk.dsk\n", "Parameter assignment error\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        auto outcome = Configure(c.keys);
+        EXPECT_TRUE(outcome.exited);
+        EXPECT_EQ(outcome.standardError, c.error);
+    }
+}
+
 }  // namespace
 }  // namespace a2
