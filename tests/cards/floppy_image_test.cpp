@@ -99,7 +99,7 @@ TEST_F(DiskImage, StepWritesTheTrackBack) {
     EXPECT_EQ(ImageBytes("Floppy6A.dsk"), WithSector(image, 0, 0, fresh));
 }
 
-// Mend: the end of the program writes the dirty track back.
+// The end of the program writes the dirty track back.
 TEST_F(DiskImage, ShutDownWritesTheTrackBack) {
     auto image = InstallImage(test::kImage16Size);
     SeekTracks(17);
@@ -111,7 +111,7 @@ TEST_F(DiskImage, ShutDownWritesTheTrackBack) {
     EXPECT_EQ(ImageBytes("Floppy6A.dsk"), WithSector(image, 17, 14, fresh));
 }
 
-// Mend: a write on a track not loaded since the head moved loads it first,
+// A write on a track not loaded since the head moved loads it first,
 // so it lands in this track and not in the previous track's nibbles.
 TEST_F(DiskImage, WriteAfterAStepLandsInTheNewTrack) {
     auto image = InstallImage(test::kImage16Size);
@@ -126,7 +126,7 @@ TEST_F(DiskImage, WriteAfterAStepLandsInTheNewTrack) {
     EXPECT_EQ(ImageBytes("Floppy6A.dsk"), WithSector(image, 1, SectorSkew[p], fresh));
 }
 
-// Mend: a sector whose fields were destroyed keeps its bytes from the file,
+// A sector whose fields were destroyed keeps its bytes from the file,
 // not whatever another drive's track left in the shared buffer.
 TEST_F(DiskImage, SectorWithoutFieldsKeepsItsOwnBytes) {
     auto image = InstallImage(test::kImage16Size);
@@ -145,7 +145,7 @@ TEST_F(DiskImage, SectorWithoutFieldsKeepsItsOwnBytes) {
     EXPECT_EQ(ImageBytes("Floppy6A.dsk"), image);
 }
 
-// Mend: bytes past the end of the file read as zeros, and writing such a
+// Bytes past the end of the file read as zeros, and writing such a
 // track back extends the file.
 TEST_F(DiskImage, TrackBeyondTheEndOfTheFile) {
     struct Case {
@@ -179,7 +179,7 @@ TEST_F(DiskImage, TrackBeyondTheEndOfTheFile) {
     }
 }
 
-// Mend: a failed write-back is told once, keeps the track, and is tried again.
+// A failed write-back is told once, keeps the track, and is tried again.
 TEST_F(DiskImage, FailedWriteBackIsToldAndRetried) {
     auto image = InstallImage(test::kImage16Size);
     auto fresh = RandomBytes(256, 94);
