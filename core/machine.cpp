@@ -5,6 +5,7 @@ namespace a2 {
 Machine::Machine() {
     InitPageTables(*this);
     InitIoTables(*this);
+    InitSlotTable(*this);
     InstallAttentionHandlers(*this);
 }
 

@@ -60,4 +60,19 @@ struct Slots {
     std::unique_ptr<CardState> sharedByType[5];  // state shared by all cards of a type
 };
 
+// Puts the default device of every slot into SlotTable, unconfigured.
+void InitSlotTable(Machine& m);
+// Copies the device's routines into the slot's SlotTable entries, runs its
+// configure on the configuration cursor and marks the slot in InstalledSlots.
+void InstallDevice(Machine& m, int slot, int type);
+// The default pass: configures the device of every slot the file did not install.
+void ConfigureDefaultDevices(Machine& m);
+
+// Slot routines shared by the device types.
+uint8_t HeldByteRead(Machine& m, uint16_t address, int slot, uint8_t noValue);  // the byte AppleMemory holds
+void StoreByteWrite(Machine& m, uint16_t address, uint8_t value, int slot);     // stored into AppleMemory
+void IgnoreSlotWrite(Machine& m, uint16_t address, uint8_t value, int slot);
+uint8_t NoValueRead(Machine& m, uint16_t address, int slot, uint8_t noValue);  // supplies no value
+void NoSlotAction(Machine& m, int slot);
+
 }  // namespace a2

@@ -1,0 +1,14 @@
+#include "cards/device_types.h"
+
+namespace a2 {
+
+// Indexed by type number, in the order of the device type keywords.
+const SlotDevice* const DeviceTypes[5] = {
+    &EmptySlotDevice,         // 0 EMPTY
+    &LanguageCardDevice,      // 1 LANGUAGE
+    &SerialCardDevice,        // 2 SERIAL
+    &FloppyControllerDevice,  // 3 FLOPPY
+    &CartridgeDevice,         // 4 CARTRIDGE
+};
+
+}  // namespace a2
