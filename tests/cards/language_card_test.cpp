@@ -1,0 +1,174 @@
+#include "cards/language_card.h"
+
+#include <gtest/gtest.h>
+
+#include "core/slot_routing.h"
+#include "tests/support/configured_machine.h"
+
+namespace a2 {
+namespace {
+
+using test::SystemRomByte;
+
+// The default language card in slot 0, switched through $C080-$C08F.
+class LanguageCard : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::ExitOutcome outcome = run.Read("[SLOT 3]\nTYPE=LANGUAGE\n");
+        ASSERT_FALSE(outcome.exited) << outcome.standardError;
+        ASSERT_TRUE(run.Holds(0, kDeviceLanguage));
+    }
+    uint8_t Switch(int x, int slot = 0) { return ReadMemory(m, static_cast<uint16_t>(0xC080 + 16 * slot + x)); }
+    void Switches(std::initializer_list<int> xs) {
+        for (int x : xs) Switch(x);
+    }
+    bool ShowsRom() {
+        for (int address : {0xD000, 0xD7FF, 0xDFFF, 0xE000, 0xF123, 0xFFFF})
+            if (ReadMemory(m, static_cast<uint16_t>(address)) != SystemRomByte(static_cast<uint16_t>(address)))
+                return false;
+        return true;
+    }
+
+    test::ConfiguredMachine run;
+    Machine& m = run.m;
+};
+
+TEST_F(LanguageCard, AfterStartUpTheRomIsShownAndWritesAreIgnored) {
+    EXPECT_EQ(m.memory.pageWrite[0xD0], WriteBankD000);
+    EXPECT_EQ(m.memory.pageWrite[0xDF], WriteBankD000);
+    EXPECT_EQ(m.memory.pageWrite[0xE0], WriteUpperE000);
+    EXPECT_EQ(m.memory.pageWrite[0xFF], WriteUpperE000);
+    WriteMemory(m, 0xD000, 0x00);
+    WriteMemory(m, 0xFFFF, 0x00);
+    EXPECT_TRUE(ShowsRom());
+}
+
+TEST_F(LanguageCard, SwitchReadsReturnTheNibbleWithBit7ForRam) {
+    const uint8_t expected[16] = {0x80, 0x01, 0x02, 0x83, 0x84, 0x05, 0x06, 0x87,
+                                  0x88, 0x09, 0x0A, 0x8B, 0x8C, 0x0D, 0x0E, 0x8F};
+    for (int x = 0; x < 16; ++x) EXPECT_EQ(Switch(x), expected[x]) << x;
+}
+
+TEST_F(LanguageCard, TwoReadsOfC083ShowWritableRam) {
+    Switches({3, 3});
+    EXPECT_EQ(ReadMemory(m, 0xD000), 0x00) << "the card's RAM starts cleared";
+    WriteMemory(m, 0xD000, 0x42);
+    WriteMemory(m, 0xE000, 0x43);
+    EXPECT_EQ(ReadMemory(m, 0xD000), 0x42);
+    EXPECT_EQ(ReadMemory(m, 0xE000), 0x43);
+    Switch(2);
+    EXPECT_TRUE(ShowsRom()) << "$C082 brings the ROM back";
+    Switch(0);
+    EXPECT_EQ(ReadMemory(m, 0xD000), 0x42) << "bank 2 kept the byte";
+    EXPECT_EQ(ReadMemory(m, 0xE000), 0x43);
+}
+
+TEST_F(LanguageCard, TwoReadsOfC081WriteUnderTheRom) {
+    Switches({1, 1});
+    WriteMemory(m, 0xD123, 0x99);
+    WriteMemory(m, 0xFFFC, 0x98);
+    EXPECT_TRUE(ShowsRom());
+    EXPECT_EQ(ReadMemory(m, 0xD123), SystemRomByte(0xD123));
+    Switch(0);
+    EXPECT_EQ(ReadMemory(m, 0xD123), 0x99);
+    EXPECT_EQ(ReadMemory(m, 0xFFFC), 0x98);
+}
+
+TEST_F(LanguageCard, WritingNeedsTwoOddAccessesInARow) {
+    Switches({0, 3});
+    WriteMemory(m, 0xD000, 0x11);
+    EXPECT_EQ(ReadMemory(m, 0xD000), 0x00) << "one odd access after an even one shows RAM read-only";
+    Switches({1, 3});
+    WriteMemory(m, 0xD000, 0x22);
+    EXPECT_EQ(ReadMemory(m, 0xD000), 0x22) << "two odd accesses at different addresses enable writing";
+    Switches({0, 3});
+    WriteMemory(m, 0xD000, 0x33);
+    EXPECT_EQ(ReadMemory(m, 0xD000), 0x22) << "an even access disables it again";
+    Switches({3, 2, 3});
+    WriteMemory(m, 0xD000, 0x44);
+    EXPECT_EQ(ReadMemory(m, 0xD000), 0x22);
+}
+
+TEST_F(LanguageCard, SwitchWritesCountLikeReads) {
+    WriteMemory(m, 0xC081, 0xFF);
+    Switch(1);
+    Switch(0);  // show the RAM, writing now disabled
+    EXPECT_EQ(ReadMemory(m, 0xD000), 0x00);
+    WriteMemory(m, 0xC083, 0x00);
+    WriteMemory(m, 0xC083, 0x00);
+    WriteMemory(m, 0xD000, 0x5C);
+    EXPECT_EQ(ReadMemory(m, 0xD000), 0x5C);
+}
+
+TEST_F(LanguageCard, BanksShareTheUpperArea) {
+    Switches({0xB, 0xB});
+    WriteMemory(m, 0xD010, 0xB1);
+    WriteMemory(m, 0xE010, 0xEE);
+    Switches({3, 3});
+    EXPECT_EQ(ReadMemory(m, 0xD010), 0x00) << "bank 2 is apart from bank 1";
+    EXPECT_EQ(ReadMemory(m, 0xE010), 0xEE);
+    WriteMemory(m, 0xD010, 0xB2);
+    Switch(0x8);
+    EXPECT_EQ(ReadMemory(m, 0xD010), 0xB1);
+    Switch(0x0);
+    EXPECT_EQ(ReadMemory(m, 0xD010), 0xB2);
+}
+
+TEST_F(LanguageCard, HalvesAreApart) {
+    Switches({7, 7});
+    WriteMemory(m, 0xD020, 0x71);
+    WriteMemory(m, 0xF020, 0x72);
+    Switch(0);
+    EXPECT_EQ(ReadMemory(m, 0xD020), 0x00);
+    EXPECT_EQ(ReadMemory(m, 0xF020), 0x00);
+    Switch(4);
+    EXPECT_EQ(ReadMemory(m, 0xD020), 0x71);
+    EXPECT_EQ(ReadMemory(m, 0xF020), 0x72);
+}
+
+TEST_F(LanguageCard, SwitchingWithinTheShownBankKeepsWhatWasWritten) {
+    Switches({3, 3});
+    WriteMemory(m, 0xD000, 0x61);
+    Switch(0);  // only bits 1-0 differ: nothing is copied, the byte stays
+    EXPECT_EQ(ReadMemory(m, 0xD000), 0x61);
+    Switches({1, 3, 0xB});  // bank 1 written and shown
+    WriteMemory(m, 0xD000, 0x62);
+    EXPECT_EQ(ReadMemory(m, 0xD000), 0x62);
+    Switch(3);
+    EXPECT_EQ(ReadMemory(m, 0xD000), 0x61);
+}
+
+TEST_F(LanguageCard, ResetLeavesTheRamShownAndWritable) {
+    Switches({3, 3});
+    WriteMemory(m, 0xD000, 0x01);
+    ResetSlots(m);
+    EXPECT_EQ(ReadMemory(m, 0xD000), 0x01);
+    WriteMemory(m, 0xD000, 0x02);
+    EXPECT_EQ(ReadMemory(m, 0xD000), 0x02);
+}
+
+TEST_F(LanguageCard, RomPageOfItsSlotIsRam) {
+    WriteMemory(m, 0xC300, 0x3C);
+    EXPECT_EQ(ReadMemory(m, 0xC300), 0x3C);
+    EXPECT_EQ(ReadMemory(m, 0xC3FF), 0x00);
+}
+
+TEST_F(LanguageCard, SecondCardShowsItsOwnRam) {
+    Switches({3, 3});
+    WriteMemory(m, 0xD000, 0xA0);
+    Switch(3, 3), Switch(3, 3);
+    EXPECT_EQ(ReadMemory(m, 0xD000), 0x00) << "the card in slot 3 shows its own RAM";
+    WriteMemory(m, 0xD000, 0xA3);
+    EXPECT_EQ(ReadMemory(m, 0xD000), 0xA3);
+    // Back to slot 0 with a switch that differs from its last one only in bits 1-0:
+    // its RAM is shown again, not the other card's left in place.
+    Switch(0);
+    EXPECT_EQ(ReadMemory(m, 0xD000), 0xA0);
+    Switch(2);
+    EXPECT_TRUE(ShowsRom());
+    Switch(0, 3);
+    EXPECT_EQ(ReadMemory(m, 0xD000), 0xA3);
+}
+
+}  // namespace
+}  // namespace a2
