@@ -1,6 +1,7 @@
 #include "core/io_page.h"
 
 #include "core/machine.h"
+#include "io/io_rows.h"
 
 namespace a2 {
 
@@ -31,6 +32,7 @@ void InitIoTables(Machine& m) {
         m.io.read[i] = NoEffectRead;
         m.io.write[i] = NoEffectWrite;
     }
+    InstallKeyboardSpeakerGamePortRows(m);
 }
 
 }  // namespace a2

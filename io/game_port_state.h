@@ -4,8 +4,17 @@
 
 namespace a2 {
 
+enum StickFlag : uint8_t {
+    kButton0Pressed = 0x01,
+    kButton1Pressed = 0x02,
+    kSnapOption = 0x04,
+    kSpringOption = 0x08,
+    kKeepOtherAxisOption = 0x10,
+    kStopAtCentreOption = 0x20,
+};
+
 struct StickState {
-    uint8_t flags = 0x04;
+    uint8_t flags = kSnapOption;
     uint16_t x = 0x09C4, y = 0x09C4;
     uint16_t xCentre = 0x09C4, yCentre = 0x09C4;
     uint8_t paddle0Countdown = 0, paddle1Countdown = 0;

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "core/machine.h"
+#include "io/game_port.h"
 
 namespace a2 {
 
@@ -20,20 +21,28 @@ void SlowdownWait(uint16_t count) {
     }
 }
 
-}  // namespace
-
-void TimerInterrupt(Machine& m) {
-    RaiseAttention(m);
-    SlowdownWait(m.timer.slowdownCount.load(std::memory_order_relaxed));
-    ++m.timer.ticks;
-    // 256 of every 1,800 ticks went on to the host's own handler; there is no BIOS
-    // to pass to here, so the pass-ons are only counted.
+// 256 of every 1,800 ticks go on to the host's own timer handler. There is no
+// BIOS to pass to here, so the pass-ons are only counted.
+void CountBiosPassOn(Machine& m) {
     int countdown = static_cast<int>(m.timer.biosTickCountdown) - 256;
     if (countdown < 0) {
         countdown += 1800;
         ++m.timer.biosPassOns;
     }
     m.timer.biosTickCountdown = static_cast<uint16_t>(countdown);
+}
+
+}  // namespace
+
+void TimerInterrupt(Machine& m) {
+    RaiseAttention(m);
+    SlowdownWait(m.timer.slowdownCount.load(std::memory_order_relaxed));
+    // Without a host joystick the poll would only zero the stick every tick and
+    // the keypad could never move it.
+    if ((m.keyboard.state.load(std::memory_order_relaxed) & kJoystickMode) && HostJoystickAttached(m))
+        PollGamePort(m);
+    ++m.timer.ticks;
+    CountBiosPassOn(m);
 }
 
 }  // namespace a2
