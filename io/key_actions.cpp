@@ -7,6 +7,7 @@
 #include "io/game_port.h"
 #include "io/keyboard.h"
 #include "io/keypad_stick.h"
+#include "video/display.h"
 
 namespace a2 {
 
@@ -119,15 +120,12 @@ void KeypadMinus(Machine& m, uint8_t s) {
     if (CentreShiftKey(m, s)) ShiftVerticalCentre(m, -CentreStep(m));
 }
 
-bool HiresGraphicsShown(const Machine& m) {
-    constexpr uint8_t kText = 0x10, kLores = 0x40;  // DisplayState bits 4 and 6
-    return (m.video.displayState & (kText | kLores)) == 0;
-}
+bool HiresGraphicsShown(const Machine& m) { return (m.video.displayState & (kText | kLores)) == 0; }
 
 void ScrollLock(Machine& m, uint8_t s) {
     if (FreshPress(m, s) && m.run.egaPresent) {
         ToggleStateBit(m, kDualPageHires);
-        // REDRAW
+        if (HiresGraphicsShown(m) && !m.run.debuggerActive) FullRedraw(m);
     }
     SetKeyboardLeds(m);
 }

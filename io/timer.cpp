@@ -4,6 +4,7 @@
 
 #include "core/machine.h"
 #include "io/game_port.h"
+#include "video/display.h"
 
 namespace a2 {
 
@@ -42,6 +43,7 @@ void TimerInterrupt(Machine& m) {
     if ((m.keyboard.state.load(std::memory_order_relaxed) & kJoystickMode) && HostJoystickAttached(m))
         PollGamePort(m);
     ++m.timer.ticks;
+    if (m.timer.ticks % 2 == 0) PublishFrame(m);  // about 64 pictures a second
     CountBiosPassOn(m);
 }
 

@@ -13,8 +13,10 @@
 #include "core/startup.h"
 #include "platform/automation/automation.h"
 #include "platform/options.h"
+#include "platform/sdl/audio.h"
 #include "platform/serial_port_set.h"
 #include "platform/signals.h"
+#include "platform/tick_source.h"
 
 namespace a2 {
 
@@ -49,6 +51,11 @@ int RunApplication(const Options& options) {
         std::fputs(serialPorts.PseudoTerminalList().c_str(), stdout);
         std::fflush(stdout);
     };
+    TickSource ticks;
+    machine.platform.interrupts = &ticks;
+    machine.timer.slowdownCount = options.slowdown;
+    std::unique_ptr<SdlAudio> audio = options.audio ? SdlAudio::Open() : nullptr;
+    machine.platform.speaker = audio.get();
     Automation automation(machine);
     if (!automation.Prepare(options)) return 2;
 

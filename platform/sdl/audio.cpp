@@ -1,5 +1,8 @@
 #include "platform/sdl/audio.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 
 namespace a2 {
@@ -21,11 +24,33 @@ int64_t LatencyNs(int sampleRate, int bufferFrames) {
     return static_cast<int64_t>(bufferFrames) * 1'000'000'000 / sampleRate + kJitterNs;
 }
 
+// Sound libraries report a missing sound card on standard error, where only the
+// program's own messages belong; they are silenced while the device opens.
+class QuietStandardError {
+public:
+    QuietStandardError() : saved_(::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0)) {
+        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStandardError() {
+        if (saved_ < 0) return;
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_;
+};
+
 }  // namespace
 
 SdlAudio::SdlAudio(int sampleRate, int bufferFrames) : renderer_(sampleRate, LatencyNs(sampleRate, bufferFrames)) {}
 
 std::unique_ptr<SdlAudio> SdlAudio::Open() {
+    QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
     SDL_AudioSpec wanted{};
     wanted.freq = kSampleRate;
