@@ -60,8 +60,8 @@ void RunInstructions(Machine& m) {
     // abx nnnn,X, aby nnnn,Y, izx (nn,X), izy (nn),Y, izp (nn), ind (nnnn),
     // iax (nnnn,X), acc A. UNDn: undefined opcode of n bytes.
     static const void* const InstructionTable[256] = {
-        //    x0        x1        x2        x3        x4        x5        x6        x7
-        //    x8        x9        xA        xB        xC        xD        xE        xF
+        //     x0         x1         x2         x3         x4         x5         x6         x7
+        //     x8         x9         xA         xB         xC         xD         xE         xF
         /*0x*/ &&BRK,     &&ORA_izx, &&UND2,    &&UND2,    &&TSB_zp,  &&ORA_zp,  &&ASL_zp,  &&RMB,
         /*0x*/ &&PHP,     &&ORA_imm, &&ASL_acc, &&UND1,    &&TSB_abs, &&ORA_abs, &&ASL_abs, &&BBR,
         /*1x*/ &&BPL,     &&ORA_izy, &&ORA_izp, &&UND2,    &&TRB_zp,  &&ORA_zpx, &&ASL_zpx, &&RMB,
@@ -202,6 +202,9 @@ void RunInstructions(Machine& m) {
     goto* InstructionTable[opcode];
 
 attentionPass:
+    // Taken again from memory, which the jump here left unchanged: the fetched
+    // opcode then needs no register of its own on the way here.
+    opcode = mem[static_cast<uint16_t>(pc - 1)];
     storeRegisters();
     AttentionDispatcher(m);
     loadRegisters();
@@ -383,8 +386,8 @@ NOP: NextInstruction();
     // Branches.
 BPL: branch(!(f.negative & 0x80)); NextInstruction();
 BMI: branch(f.negative & 0x80); NextInstruction();
-BVC: branch(!f.overflow); NextInstruction();
-BVS: branch(f.overflow); NextInstruction();
+BVC: branch(!(f.overflow & 0x80)); NextInstruction();
+BVS: branch(f.overflow & 0x80); NextInstruction();
 BCC: branch(!f.carry); NextInstruction();
 BCS: branch(f.carry); NextInstruction();
 BNE: branch(f.nonZero); NextInstruction();

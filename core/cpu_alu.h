@@ -13,19 +13,20 @@ namespace a2 {
 struct LiveFlags {
     uint8_t negative;  // N = bit 7 of this value
     uint8_t nonZero;   // Z = (this value is 0)
-    uint8_t carry;     // C: 0 or 1
-    uint8_t overflow;  // V: 0 or kFlagV
+    unsigned carry;    // C: 0 or 1
+    uint8_t overflow;  // V = bit 7 of this value
     uint8_t modes;     // D, I and B in their internal positions; nothing else
 
     // P in the internal layout, attention bit clear.
     A2_ALWAYS_INLINE uint8_t Pack() const {
-        return static_cast<uint8_t>((negative & kFlagN) | (nonZero == 0 ? kFlagZ : 0) | overflow | carry | modes);
+        return static_cast<uint8_t>((negative & kFlagN) | (nonZero == 0 ? kFlagZ : 0) | ((overflow & 0x80) >> 4) | carry |
+                                    modes);
     }
     A2_ALWAYS_INLINE void Unpack(uint8_t p) {
         negative = p & kFlagN;
         nonZero = (p & kFlagZ) ? 0 : 1;
         carry = p & kFlagC;
-        overflow = p & kFlagV;
+        overflow = static_cast<uint8_t>((p & kFlagV) << 4);
         modes = p & (kFlagD | kFlagI | kFlagB);
     }
     A2_ALWAYS_INLINE void SetNZ(uint8_t value) { negative = nonZero = value; }
@@ -68,11 +69,11 @@ A2_ALWAYS_INLINE uint8_t DecimalSubtract(uint8_t a, uint8_t m, int borrow, unsig
 A2_ALWAYS_INLINE uint8_t AddWithCarry(LiveFlags& f, uint8_t a, uint8_t m) {
     unsigned sum = a + m + f.carry;
     auto result = static_cast<uint8_t>(sum);
-    f.overflow = static_cast<uint8_t>(((a ^ result) & (m ^ result) & 0x80) >> 4);
+    f.overflow = (a ^ result) & (m ^ result);
     unsigned carryOut = sum >> 8;
     if (f.modes & kFlagD) [[unlikely]]
         result = DecimalAdd(a, m, f.carry, carryOut);
-    f.carry = static_cast<uint8_t>(carryOut);
+    f.carry = carryOut;
     f.SetNZ(result);
     return result;
 }
@@ -81,11 +82,11 @@ A2_ALWAYS_INLINE uint8_t AddWithCarry(LiveFlags& f, uint8_t a, uint8_t m) {
 A2_ALWAYS_INLINE uint8_t SubtractWithBorrow(LiveFlags& f, uint8_t a, uint8_t m) {
     unsigned sum = a + static_cast<uint8_t>(~m) + f.carry;
     auto result = static_cast<uint8_t>(sum);
-    f.overflow = static_cast<uint8_t>(((a ^ m) & (a ^ result) & 0x80) >> 4);
+    f.overflow = (a ^ m) & (a ^ result);
     unsigned carryOut = sum >> 8;
     if (f.modes & kFlagD) [[unlikely]]
-        result = DecimalSubtract(a, m, 1 - f.carry, carryOut);
-    f.carry = static_cast<uint8_t>(carryOut);
+        result = DecimalSubtract(a, m, static_cast<int>(1 - f.carry), carryOut);
+    f.carry = carryOut;
     f.SetNZ(result);
     return result;
 }
@@ -99,7 +100,7 @@ A2_ALWAYS_INLINE void Compare(LiveFlags& f, uint8_t reg, uint8_t m) {
 // BIT with a memory operand: N and V from the operand, Z from A AND M.
 A2_ALWAYS_INLINE void BitTest(LiveFlags& f, uint8_t a, uint8_t m) {
     f.negative = m;
-    f.overflow = static_cast<uint8_t>((m & 0x40) >> 3);
+    f.overflow = static_cast<uint8_t>(m << 1);
     f.nonZero = a & m;
 }
 
@@ -116,7 +117,7 @@ A2_ALWAYS_INLINE uint8_t TestAndReset(LiveFlags& f, uint8_t a, uint8_t m) {
 
 // Shifts and rotates: C from the bit shifted out, N and Z of the result.
 A2_ALWAYS_INLINE uint8_t WithShiftResult(LiveFlags& f, uint8_t result, unsigned carryOut) {
-    f.carry = static_cast<uint8_t>(carryOut);
+    f.carry = carryOut;
     f.SetNZ(result);
     return result;
 }
