@@ -1,0 +1,111 @@
+; Reset. A cold start (power on, or page 3 holding no valid warm-start
+; vector) sets up the zero page and page 3, shows the banner and boots the
+; highest-numbered slot that holds a disk controller, else enters the
+; monitor; a warm reset goes where SOFTEV points.
+
+        .setcpu "65SC02"
+        .include "hardware.inc"
+        .include "zeropage.inc"
+        .include "monitor_entries.inc"
+
+        .export reset
+        .import init, home, inport, outport, show_break, crout
+
+LOC0      = $00                 ; pointer to the slot ROM being looked at
+LOC1      = $01
+TXTTAB    = $67                 ; BASIC's first pointer; HIMEM is its last
+
+        .code
+
+reset:
+        cld
+        lda #$FF
+        sta INVFLG
+        jsr init
+        lda #0
+        jsr outport
+        lda #0
+        jsr inport
+        bit KBDSTRB
+        lda SOFTEV+1
+        eor #$A5
+        cmp PWREDUP
+        bne cold_start
+        jmp (SOFTEV)
+
+cold_start:
+        ldx #basic_pointers_end - basic_pointers - 1
+@pointer:
+        lda basic_pointers,x
+        sta TXTTAB,x
+        dex
+        bpl @pointer
+        ldx #page3_vectors_end - page3_vectors - 1
+@vector:
+        lda page3_vectors,x
+        sta BRKV,x
+        dex
+        bpl @vector
+        lda #>MON
+        eor #$A5
+        sta PWREDUP
+        lda #<MON
+        sta IRQV
+        lda #>MON
+        sta IRQV+1
+        jsr home
+        jsr show_banner
+        ; fall into boot_disk
+
+; Boots the highest-numbered slot whose ROM carries the disk controller's
+; signature: bytes $20, $00, $03 and $3C at offsets 1, 3, 5 and 7.
+boot_disk:
+        stz LOC0
+        ldx #$C7
+@slot:  stx LOC1
+        ldy #7
+@byte:  lda (LOC0),y
+        cmp disk_signature,y
+        bne @next_slot
+        dey
+        dey
+        bpl @byte
+        jmp (LOC0)
+@next_slot:
+        dex
+        cpx #$C0
+        bne @slot
+        jmp MON
+
+show_banner:
+        lda #(40 - (banner_end - banner)) / 2
+        sta CH
+        ldx #0
+@char:  lda banner,x
+        ora #$80
+        jsr COUT
+        inx
+        cpx #banner_end - banner
+        bne @char
+        jmp crout
+
+        .rodata
+
+disk_signature:
+        .byte 0, $20, 0, $00, 0, $03, 0, $3C
+
+banner:
+        .byte "APPLE ]["
+banner_end:
+
+; An empty BASIC program at $0801 with all memory up to HIMEM free: TXTTAB,
+; VARTAB, ARYTAB, STREND, FRETOP, FRESPC and HIMEM.
+basic_pointers:
+        .word $0801, $0803, $0803, $0803, $C000, $C000, $C000
+basic_pointers_end:
+        .assert TXTTAB + basic_pointers_end - basic_pointers = HIMEM + 2, error
+
+; BRKV, SOFTEV: BRK shows the registers, a warm reset enters the monitor.
+page3_vectors:
+        .word show_break, MON
+page3_vectors_end:
