@@ -1,5 +1,6 @@
 #include "io/timer.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "core/machine.h"
@@ -10,14 +11,19 @@ namespace a2 {
 
 namespace {
 
-// One slowdown step stands for this much real time per tick, so that holding F7
-// (about 30 repeats a second) brings a full-speed machine to the speed of a real
-// Apple ][ in a few seconds.
+// One slowdown step stands for this much real time per tick: about 1/104 of
+// the 7,811 us between two ticks, so that holding F7 (about 30 events a second)
+// brings a full-speed machine (some 400 million instructions a second) to
+// about the speed of a real Apple ][ in three or four seconds.
 constexpr auto kSlowdownStep = std::chrono::microseconds(75);
+// A wait as long as the tick would leave the instruction stream no time at all
+// and freeze the machine; the longest wait leaves it this sliver of every tick.
+constexpr auto kTickPeriod = std::chrono::microseconds(7811);
+constexpr auto kLeastRunTime = std::chrono::microseconds(8);
 
 void SlowdownWait(uint16_t count) {
     if (count == 0) return;
-    auto until = std::chrono::steady_clock::now() + count * kSlowdownStep;
+    auto until = std::chrono::steady_clock::now() + std::min(count * kSlowdownStep, kTickPeriod - kLeastRunTime);
     while (std::chrono::steady_clock::now() < until) {
     }
 }

@@ -71,6 +71,14 @@ TEST_F(KeyboardTest, ASlowdownCountMakesEveryTickWait) {
     EXPECT_GE(std::chrono::steady_clock::now() - start, 2 * std::chrono::microseconds(75));
 }
 
+TEST(TimerTick, TheLongestWaitLeavesTheMachineRunning) {
+    Machine m;
+    m.timer.slowdownCount = 0xFFFF;  // 65,535 steps would be five seconds a tick
+    auto start = std::chrono::steady_clock::now();
+    TimerInterrupt(m);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500)) << "at most one tick's time";
+}
+
 // A machine that counts the reserved event 3 as "delivered".
 class TickSourceTest : public ::testing::Test {
 protected:
