@@ -9,6 +9,7 @@
 #include "core/cpu.h"
 #include "core/machine.h"
 #include "io/keyboard.h"
+#include "platform/headless/screenshot.h"
 #include "platform/host_files.h"
 #include "platform/interrupt_source.h"
 #include "video/display.h"
@@ -80,7 +81,10 @@ void ShutDown(Machine& m) {
         }
         m.run.vectorsHooked = false;
     }
-    if (m.run.videoInitialised) RestoreDisplay(m);
+    if (m.run.videoInitialised) {
+        WriteShutdownScreenshot(m);
+        RestoreDisplay(m);
+    }
     RestoreKeyboardLeds(m);
     throw ProgramExit{m.host.exitStatus.load()};
 }

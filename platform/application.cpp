@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -12,8 +13,11 @@
 #include "core/machine.h"
 #include "core/startup.h"
 #include "platform/automation/automation.h"
+#include "platform/display_adapter.h"
+#include "platform/headless/screen_access.h"
 #include "platform/options.h"
 #include "platform/sdl/audio.h"
+#include "platform/sdl/window.h"
 #include "platform/serial_port_set.h"
 #include "platform/signals.h"
 #include "platform/tick_source.h"
@@ -21,6 +25,16 @@
 namespace a2 {
 
 namespace {
+
+// A window needs a display to open on; without one the program runs headless.
+std::unique_ptr<Window> OpenWindow(const Options& options, Machine& m, DisplayAdapter& display) {
+    bool displayNamed = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
+    if (options.headless || !displayNamed) return nullptr;
+    std::string error;
+    std::unique_ptr<Window> window = Window::Open(m, display, options.scale, error);
+    if (!window) std::fprintf(stderr, "apple2: no window (%s), running headless\n", error.c_str());
+    return window;
+}
 
 bool ReadLoads(const Options& options, Machine& m) {
     for (const LoadRequest& load : options.loads) {
@@ -56,7 +70,12 @@ int RunApplication(const Options& options) {
     machine.timer.slowdownCount = options.slowdown;
     std::unique_ptr<SdlAudio> audio = options.audio ? SdlAudio::Open() : nullptr;
     machine.platform.speaker = audio.get();
+    std::unique_ptr<DisplayAdapter> display = MakeDisplayAdapter(options.adapter);
+    machine.platform.display = display.get();
+    machine.video.screenshotPath = options.screenshot;
+    std::unique_ptr<Window> window = OpenWindow(options, machine, *display);
     Automation automation(machine);
+    automation.SetScreenAccess(MakeScreenAccess(*display));
     if (!automation.Prepare(options)) return 2;
 
     std::atomic<bool> ended{false};
@@ -73,7 +92,11 @@ int RunApplication(const Options& options) {
     signals.Watch(machine);
     automation.Start(ended);
 
-    ended.wait(false);
+    if (window) {
+        window->Run(ended);
+    } else {
+        ended.wait(false);
+    }
     emulation.join();
     automation.Finish();
     return exitCode;

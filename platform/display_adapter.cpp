@@ -16,6 +16,18 @@ std::unique_ptr<DisplayAdapter> DisplayAdapter::MakeCga() {
     return std::unique_ptr<DisplayAdapter>(new DisplayAdapter(AdapterFamily::Cga, 0));
 }
 
+std::unique_ptr<DisplayAdapter> MakeDisplayAdapter(AdapterChoice choice) {
+    switch (choice) {
+    case AdapterChoice::EgaEnhanced:
+        return DisplayAdapter::MakeEga(9);
+    case AdapterChoice::Ega:
+        return DisplayAdapter::MakeEga(6);
+    case AdapterChoice::Cga:
+        break;
+    }
+    return DisplayAdapter::MakeCga();
+}
+
 void DisplayAdapter::SetMode(uint8_t mode) {
     bool keepMemory = (mode & kKeepMemory) != 0;
     mode &= 0x7F;
@@ -154,8 +166,17 @@ void DisplayAdapter::Capture(ScreenImage& image) const {
 }
 
 void DisplayAdapter::Publish() {
-    Capture(pictures_.Back());
+    ScreenImage& picture = pictures_.Back();
+    Capture(picture);
+    sharedPictures_.Back() = picture;
     pictures_.Publish();
+    sharedPictures_.Publish();
+}
+
+void DisplayAdapter::CopyNewestPicture(ScreenImage& image) {
+    std::lock_guard<std::mutex> lock(sharedReaders_);
+    if (const ScreenImage* newest = sharedPictures_.TakeNewest()) sharedNewest_ = newest;
+    image = sharedNewest_ ? *sharedNewest_ : ScreenImage{};
 }
 
 }  // namespace a2

@@ -5,9 +5,11 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "console/text_screen.h"
+#include "platform/options.h"
 #include "platform/screen_image.h"
 #include "platform/triple_buffer.h"
 
@@ -71,6 +73,8 @@ public:
     void Publish();
     // Presenter thread: the newest published picture, or nullptr if none is new.
     const ScreenImage* TakeNewestPicture() { return pictures_.TakeNewest(); }
+    // Any other thread: a copy of the newest published picture (blank before the first).
+    void CopyNewestPicture(ScreenImage& image);
 
     uint8_t Mode() const { return mode_; }
     uint16_t DisplayStart() const { return static_cast<uint16_t>(crtc_[kCrtcStartHigh] << 8 | crtc_[kCrtcStartLow]); }
@@ -118,6 +122,13 @@ private:
     uint8_t readMap_ = 0;
     uint8_t miscellaneous_ = 0x0E;  // graphics controller register 6
     TripleBuffer<ScreenImage> pictures_;
+    TripleBuffer<ScreenImage> sharedPictures_;  // for the readers other than the presenter
+    std::mutex sharedReaders_;                  // they take turns among themselves only
+    const ScreenImage* sharedNewest_ = nullptr;
 };
+
+// The host's choice: an EGA with an enhanced colour display (switch setting 9),
+// an EGA with a standard colour display (switch setting 6), or a CGA.
+std::unique_ptr<DisplayAdapter> MakeDisplayAdapter(AdapterChoice choice);
 
 }  // namespace a2

@@ -1,0 +1,13 @@
+// Writes an RGB frame as a PNG file.
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "platform/frame_renderer.h"
+
+namespace a2 {
+
+// False with the reason in error when the file cannot be written.
+bool WritePng(const std::filesystem::path& path, const RgbFrame& frame, std::string& error);
+
+}  // namespace a2

@@ -1,0 +1,65 @@
+// The program's window: shows the display adapter's pictures, resizable, at
+// 4:3 with integer scaling where it fits; Alt+Enter toggles full screen and
+// closing the window asks the program to end. Runs on the main thread.
+#pragma once
+#include <SDL.h>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/frame_renderer.h"
+
+namespace a2 {
+
+struct Machine;
+class DisplayAdapter;
+
+// Where the picture goes in a window of the given size: 320N x 240N for the
+// largest N that fits, centred, or the largest 4:3 rectangle if none does.
+SDL_Rect PictureRect(int windowWidth, int windowHeight);
+
+class Window {
+public:
+    // scale: the window is 320N x 240N; 0 picks the largest N that fits the
+    // desktop. nullptr, with SDL's reason in error, when no window can be opened.
+    static std::unique_ptr<Window> Open(Machine& m, DisplayAdapter& adapter, int scale, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Receives the key and focus events (all but the key press of Alt+Enter).
+    void SetEventHandler(std::function<void(const SDL_Event&)> handler) { eventHandler_ = std::move(handler); }
+    void SetTitle(const std::string& title);
+
+    // Handles events and presents pictures about 60 times a second until ended.
+    void Run(const std::atomic<bool>& ended);
+    void HandleEvents();
+    // Draws the newest picture the adapter published (or the last one again,
+    // for the blinking) into the window.
+    void Present();
+
+    // The frame last presented, at the adapter's resolution.
+    const RgbFrame& LastFrame() const { return frame_; }
+    SDL_Window* Handle() const { return window_; }
+
+private:
+    Window(Machine& m, DisplayAdapter& adapter) : machine_(m), adapter_(adapter) {}
+    void ToggleFullScreen();
+
+    Machine& machine_;
+    DisplayAdapter& adapter_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int textureWidth_ = 0;
+    int textureHeight_ = 0;
+    const ScreenImage* picture_ = nullptr;  // owned by the adapter's hand-off until the next one is taken
+    RgbFrame frame_;
+    uint64_t startTicks_ = 0;
+    std::function<void(const SDL_Event&)> eventHandler_;
+};
+
+}  // namespace a2
