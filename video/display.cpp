@@ -1,5 +1,6 @@
 #include "video/display.h"
 
+#include "console/text_window.h"
 #include "core/machine.h"
 #include "video/page_writes.h"
 #include "video/soft_switches.h"
@@ -50,6 +51,7 @@ void DetectAdapter(Machine& m) {
     m.run.enhancedDisplay = switchSetting == 9 || switchSetting == 3;
 }
 
+// The Apple display shows no cursor, whichever window the debugger left current.
 void HideCursor(Machine& m) { Adapter(m).SetCursorShape(kHiddenCursor); }
 
 }  // namespace
@@ -58,6 +60,7 @@ void InitDisplay(Machine& m) {
     if (!m.platform.display) {
         InstallVideoRoutines(m, kNoAdapterRoutineSet);
     } else {
+        m.console.screen = m.platform.display;  // the debugger's text windows draw on it
         DetectAdapter(m);
         m.video.screenSegment = m.run.egaPresent ? kEgaScreenSegment : kCgaScreenSegment;
         InstallVideoRoutines(m, m.run.egaPresent ? kEgaRoutineSet : kCgaRoutineSet);
@@ -127,14 +130,16 @@ void EnterDebuggerScreen(Machine& m) {
     if (!m.platform.display) return;
     // Mode 00h clears the screen and puts the text buffer back at $B800.
     Adapter(m).SetMode(0x00);
-    HideCursor(m);
+    SelectWindow(m.console, m.console.fullScreen);
+    HideCursor(m.console);
     BlinkOff(m);
 }
 
 void LeaveDebuggerScreen(Machine& m) {
     if (!m.platform.display) return;
+    SelectWindow(m.console, m.console.fullScreen);
     BlinkOn(m);
-    HideCursor(m);
+    HideCursor(m.console);
     InitParityPlane(m);
     ShowAppleDisplay(m);
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+
+#include "console/text_window.h"
 
 #include "tests/video/video_fixture.h"
 
@@ -61,6 +64,22 @@ TEST_P(DebuggerScreen, ReturnToHiresRedrawsFromMemory) {
     RgbFrame frame = video.Render();
     EXPECT_EQ(frame.At(0, 0), kLightMagenta);
     EXPECT_NE(frame.At(13, 0), kBlack);
+}
+
+TEST_P(DebuggerScreen, TheTextWindowsDrawOnTheAdapter) {
+    VideoMachine video(GetParam());
+    EnterDebuggerScreen(video.m);
+    ASSERT_EQ(CurrentWindowRecord(video.m.console), &video.m.console.fullScreen);
+    SetColours(video.m.console, 14, 9);  // yellow on light blue: blinking is off
+    for (char c : std::string("OK")) WindowPutChar(video.m.console, static_cast<uint8_t>(c));
+    RgbFrame frame = video.Render(kBlinkHidden);
+    EXPECT_TRUE(CellIs(frame, 0, 0, 'O', kYellow, kLightBlue));
+    EXPECT_TRUE(CellIs(frame, 0, 1, 'K', kYellow, kLightBlue));
+    PlaceHardwareCursor(video.m.console, 0, 2);
+    ShowCursor(video.m.console);
+    EXPECT_NE(video.Render(kBlinkShown).pixels, video.Render(kBlinkHidden).pixels) << "the cursor for line input";
+    LeaveDebuggerScreen(video.m);
+    EXPECT_EQ(video.Render(kBlinkShown).pixels, video.Render(kBlinkHidden).pixels) << "hidden again";
 }
 
 INSTANTIATE_TEST_SUITE_P(Adapters, DebuggerScreen,
