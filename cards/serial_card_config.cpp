@@ -1,6 +1,8 @@
 // The serial card's configure routine and its Apple.INI keys.
 #include <cstring>
+#include <memory>
 #include <new>
+#include <optional>
 
 #include "cards/serial_card.h"
 #include "config/section_reader.h"
@@ -14,9 +16,6 @@
 namespace a2 {
 
 namespace {
-
-constexpr uint8_t kEndOfText = 0x1A;
-constexpr unsigned kValueCapacity = 128;
 
 // KeywordTables: entry size, then per entry the minimum length and the padded keyword.
 constexpr uint8_t kSerialKeys[] =
@@ -88,13 +87,9 @@ constexpr uint8_t kPullUpValues[] =
 
 constexpr uint8_t kPullUpBits[3] = {kPullUpDcd, kPullUpDsr, kPullUpCts};
 
-Token ReadConfigToken(Machine& m) {
-    return ReadToken(m.config.text, m.config.cursor, kEndOfText, ConfigDelimiters, kValueCapacity, m.config.token);
-}
-
 // Reads one keyword value of the table; a missing or unknown one raises error.
 int ReadValue(Machine& m, const uint8_t* table, int error, uint8_t& delimiterClass) {
-    Token token = ReadConfigToken(m);
+    Token token = ReadConfigurationToken(m);
     if (token.endOfText || token.length == 0) FatalError(m, error);
     UppercaseToken(m.config.token, token.length);
     std::optional<int> index = LookupKeyword(table, m.config.token, token.length);
@@ -153,7 +148,7 @@ uint8_t SetPullUp(Machine& m, int slot) {
     uint8_t& mask = SerialCard(m, slot).pullUpMask;
     mask = 0;
     for (;;) {
-        Token token = ReadConfigToken(m);
+        Token token = ReadConfigurationToken(m);
         if (token.endOfText) return 0;
         if (token.length > 0) {
             UppercaseToken(m.config.token, token.length);
@@ -168,15 +163,16 @@ uint8_t SetPullUp(Machine& m, int slot) {
 constexpr KeyHandler kSerialKeyHandlers[] = {SetPort, SetBaud, SetStop, SetLength, SetParity, SetPullUp};
 
 SerialCardShared& LoadSerialRom(Machine& m) {
-    auto* shared = new (std::nothrow) SerialCardShared;
+    std::unique_ptr<SerialCardShared> shared(new (std::nothrow) SerialCardShared);
     if (!shared) FatalError(m, kNotEnoughMemory);
-    m.slots.sharedByType[kDeviceSerial].reset(shared);
     HostFile rom = HostFile::OpenForReading(m.directory, "Serial.ROM");
     if (!rom.IsOpen()) FatalError(m, kMissingSerialRom);
     long n = rom.ReadFully(shared->romImage, kSerialRomSize);
     if (n < 0) FatalError(m, kBadSerialRomFile);
     if (n < kSerialRomSize) FatalError(m, kBadSerialRomImage);
-    return *shared;
+    SerialCardShared& loaded = *shared;
+    m.slots.sharedByType[kDeviceSerial] = std::move(shared);
+    return loaded;
 }
 
 }  // namespace
@@ -194,11 +190,7 @@ ConfigCursor ConfigureSerialCard(Machine& m, int slot, ConfigCursor cursor) {
     int entry = shared.nextComEntry++;
     card->uart = HostPort(m, entry < 4 ? entry : -1);
 
-    if (m.run.configurationInProgress) {
-        m.config.cursor = cursor;
-        SectionKeyLoop(m, kSerialKeys, kSerialKeyHandlers, kInvalidParameter, slot);
-        cursor = m.config.cursor;
-    }
+    cursor = ReadDeviceKeys(m, cursor, kSerialKeys, kSerialKeyHandlers, kInvalidParameter, slot);
     SerialRegisterWrite(m, slot, 0xB, card->controlImage);
     SerialRegisterWrite(m, slot, 0xA, card->commandImage);
     return cursor;
