@@ -1,0 +1,75 @@
+#include "platform/sdl/host_input.h"
+
+#include <cstdlib>
+
+#include "core/machine.h"
+#include "platform/tick_source.h"
+
+namespace a2 {
+
+namespace {
+
+// The title follows keys the emulation thread has taken, so it is looked at
+// a few times a second rather than when the host sends the key.
+constexpr Uint32 kTitleRefreshMs = 100;
+
+Uint32 PostRefresh(Uint32 interval, void* eventType) {
+    SDL_Event event{};
+    event.type = static_cast<Uint32>(reinterpret_cast<uintptr_t>(eventType));
+    SDL_PushEvent(&event);
+    return interval;
+}
+
+std::unique_ptr<SdlJoystick> OpenJoystick(const std::string& choice) {
+    if (choice == "none") return nullptr;
+    return std::make_unique<SdlJoystick>(choice.empty() ? -1 : std::atoi(choice.c_str()));
+}
+
+}  // namespace
+
+std::string WindowTitle(uint16_t slowdownCount, uint8_t ledByte) {
+    std::string title = "Apple ][ - slowdown " + std::to_string(slowdownCount);
+    std::string leds;
+    if (ledByte & kCapsLockLed) leds += " Caps";
+    if (ledByte & kNumLockLed) leds += " Num";
+    if (ledByte & kScrollLockLed) leds += " Scroll";
+    if (!leds.empty()) title += " -" + leds;
+    return title;
+}
+
+SdlHostInput::SdlHostInput(Machine& m, TickSource& ticks, const std::string& joystick, TitleSink setTitle)
+    : machine_(m),
+      keyboard_([&ticks](uint8_t code) { ticks.PostScanCode(code); }),
+      joystick_(OpenJoystick(joystick)),
+      setTitle_(std::move(setTitle)) {
+    m.platform.gamePort = joystick_.get();
+    SDL_InitSubSystem(SDL_INIT_TIMER | SDL_INIT_EVENTS);
+    refreshEvent_ = SDL_RegisterEvents(1);
+    if (refreshEvent_ != static_cast<Uint32>(-1))
+        refreshTimer_ = SDL_AddTimer(kTitleRefreshMs, PostRefresh, reinterpret_cast<void*>(uintptr_t{refreshEvent_}));
+    RefreshTitle();
+}
+
+SdlHostInput::~SdlHostInput() {
+    if (refreshTimer_) SDL_RemoveTimer(refreshTimer_);
+    SDL_QuitSubSystem(SDL_INIT_TIMER | SDL_INIT_EVENTS);
+}
+
+void SdlHostInput::HandleEvent(const SDL_Event& event) {
+    if (event.type == refreshEvent_) {
+        RefreshTitle();
+        return;
+    }
+    keyboard_.HandleEvent(event);
+    if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) machine_.keyboard.hostLockLeds = keyboard_.HostLockLeds();
+    if (joystick_) joystick_->HandleEvent(event);
+}
+
+void SdlHostInput::RefreshTitle() {
+    std::string title = WindowTitle(machine_.timer.slowdownCount.load(), machine_.keyboard.ledByte.load());
+    if (title == title_) return;
+    title_ = title;
+    if (setTitle_) setTitle_(title_);
+}
+
+}  // namespace a2
