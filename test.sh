@@ -14,6 +14,21 @@ run_suite() {  # build directory, extra CMake options...
     (cd "$dir" && ctest -j"$jobs" --output-on-failure)
 }
 
+# The configuration reader under libFuzzer for a minute; it must find nothing.
+run_config_fuzz() {
+    local dir=build-fuzz
+    CC=clang CXX=clang++ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAPPLE2_FUZZ=ON -DAPPLE2_SANITIZE=ON >/dev/null
+    cmake --build "$dir" -j"$jobs" --target config_fuzz
+    mkdir -p "$dir/corpus"
+    if ! "$dir/config_fuzz" -max_total_time=60 -timeout=10 -close_fd_mask=2 -print_final_stats=1 \
+            -artifact_prefix="$dir/" "$dir/corpus" fuzz/corpus/config >"$dir/fuzz.log" 2>&1; then
+        tail -n 60 "$dir/fuzz.log"
+        return 1
+    fi
+    grep -E '^(Done|stat::number_of_executed_units)' "$dir/fuzz.log"
+}
+
+run_config_fuzz
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ASAN_OPTIONS=detect_leaks=1 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DAPPLE2_SANITIZE=ON
 TSAN_OPTIONS=halt_on_error=1 run_suite build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAPPLE2_TSAN=ON

@@ -1,0 +1,12 @@
+# libFuzzer targets, built with -DAPPLE2_FUZZ=ON under clang (best together with
+# -DAPPLE2_SANITIZE=ON). The machine library gets the fuzzer's coverage hooks.
+if(APPLE2_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "APPLE2_FUZZ needs clang")
+  endif()
+  target_compile_options(apple2machine PRIVATE -fsanitize=fuzzer-no-link)
+  add_executable(config_fuzz ${CMAKE_SOURCE_DIR}/fuzz/config_fuzz.cpp)
+  target_compile_options(config_fuzz PRIVATE -fsanitize=fuzzer)
+  target_link_options(config_fuzz PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(config_fuzz PRIVATE apple2machine)
+endif()
