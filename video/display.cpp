@@ -128,8 +128,10 @@ void FullRedraw(Machine& m) {
 
 void EnterDebuggerScreen(Machine& m) {
     if (!m.platform.display) return;
-    // Mode 00h clears the screen and puts the text buffer back at $B800.
+    // Mode 00h clears the screen (over the hi-res screen pages too) and puts the
+    // text buffer back at $B800.
     Adapter(m).SetMode(0x00);
+    m.video.dualPagesCurrent = false;
     SelectWindow(m.console, m.console.fullScreen);
     HideCursor(m.console);
     BlinkOff(m);

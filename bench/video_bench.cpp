@@ -1,0 +1,68 @@
+// The cost of the eager display: one store into a visible hi-res or text page,
+// a full hi-res redraw, and the hand-off of a picture to the presenter, whose
+// share of emulation time is given for its 64 hand-offs a second.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "core/machine.h"
+#include "platform/display_adapter.h"
+#include "video/display.h"
+
+namespace a2 {
+namespace {
+
+struct BenchMachine {
+    explicit BenchMachine(std::unique_ptr<DisplayAdapter> display, uint16_t mode) : adapter(std::move(display)) {
+        m.memory.apple.reset(new uint8_t[0x10000]());
+        m.platform.display = adapter.get();
+        InitDisplay(m);
+        ReadMemory(m, mode);
+        ReadMemory(m, 0xC050);
+    }
+    std::unique_ptr<DisplayAdapter> adapter;
+    Machine m;
+};
+
+std::unique_ptr<DisplayAdapter> AdapterFor(int64_t cga) { return cga ? DisplayAdapter::MakeCga() : DisplayAdapter::MakeEga(9); }
+
+void VisibleStore(benchmark::State& state, uint16_t mode, uint16_t page) {
+    BenchMachine bench(AdapterFor(state.range(0)), mode);
+    uint16_t offset = 0;
+    uint8_t value = 0;
+    for (auto _ : state) {
+        WriteMemory(bench.m, static_cast<uint16_t>(page + offset), value);
+        offset = (offset + 1) & 0x3FF;
+        value = static_cast<uint8_t>(value + 0x35);
+    }
+    state.SetLabel(state.range(0) ? "CGA" : "EGA");
+}
+
+void BM_VisibleHiresStore(benchmark::State& state) { VisibleStore(state, 0xC057, 0x2000); }
+void BM_VisibleTextStore(benchmark::State& state) { VisibleStore(state, 0xC051, 0x0400); }
+
+void BM_FullHiresRedraw(benchmark::State& state) {
+    BenchMachine bench(AdapterFor(state.range(0)), 0xC057);
+    for (int i = 0; i < 0x2000; ++i) bench.m.Ram()[0x2000 + i] = static_cast<uint8_t>(i * 13);
+    for (auto _ : state) FullRedraw(bench.m);
+    state.SetLabel(state.range(0) ? "CGA" : "EGA");
+}
+
+void BM_PublishFrame(benchmark::State& state) {
+    BenchMachine bench(AdapterFor(state.range(0)), 0xC057);
+    for (auto _ : state) PublishFrame(bench.m);
+    // 64 hand-offs in every second of emulation: the share is 6,400 times the
+    // seconds one takes, in percent.
+    state.counters["share_of_emulation_percent"] =
+        benchmark::Counter(1.0 / 6400, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.SetLabel(state.range(0) ? "CGA" : "EGA");
+}
+
+BENCHMARK(BM_VisibleHiresStore)->Arg(0)->Arg(1);
+BENCHMARK(BM_VisibleTextStore)->Arg(0)->Arg(1);
+BENCHMARK(BM_FullHiresRedraw)->Arg(0)->Arg(1);
+BENCHMARK(BM_PublishFrame)->Arg(0)->Arg(1);
+
+}  // namespace
+}  // namespace a2
