@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite three times: a normal build,
-# under AddressSanitizer and UndefinedBehaviorSanitizer, and under ThreadSanitizer.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and under ThreadSanitizer;
+# before them the configuration reader is fuzzed for a minute.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./packages.sh
