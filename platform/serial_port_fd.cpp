@@ -15,12 +15,14 @@ size_t ReadAvailable(int fd, uint8_t* buffer, size_t capacity) {
     }
 }
 
+// A line that has gone away (a device unplugged) swallows the byte, as a wire
+// with nothing at its end does, so that the program is not held up for ever.
 bool WriteByte(int fd, uint8_t byte) {
     for (;;) {
         ssize_t n = ::write(fd, &byte, 1);
         if (n == 1) return true;
         if (n < 0 && errno == EINTR) continue;
-        return false;
+        return !(n == 0 || errno == EAGAIN || errno == EWOULDBLOCK);
     }
 }
 

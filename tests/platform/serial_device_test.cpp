@@ -144,6 +144,19 @@ TEST_F(SerialDevice, DeviceWithoutModemLinesReadsAsConnected) {
     EXPECT_EQ(uart.Read(kUartModemStatus) & 0xF0, 0xB0);
 }
 
+// Its far end gone (a device unplugged), the line drops what the program sends
+// instead of holding the transmitter full for ever.
+TEST_F(SerialDevice, LineThatWentAwayDoesNotHoldTheTransmitter) {
+    SerialUart& uart = Open();
+    ::close(master_);
+    master_ = -1;
+    for (int i = 0; i < 3; ++i) {
+        uart.Write(kUartData, 'x');
+        EXPECT_TRUE(uart.Read(kUartLineStatus) & kLsrTransmitHoldingEmpty);
+    }
+    EXPECT_FALSE(uart.Read(kUartLineStatus) & kLsrDataReady);
+}
+
 TEST(SerialPortSetChoices, NoneIsAbsentAndAMissingDeviceIsAnError) {
     SerialPortSet none({"none", "none", "none", "none"});
     EXPECT_EQ(none.Error(), "");
