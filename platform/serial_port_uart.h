@@ -29,7 +29,6 @@ enum UartLineStatus : uint8_t {
     kLsrOverrun = 0x02,
     kLsrParityError = 0x04,
     kLsrFramingError = 0x08,
-    kLsrBreak = 0x10,
     kLsrTransmitHoldingEmpty = 0x20,
     kLsrTransmitterEmpty = 0x40,
 };
