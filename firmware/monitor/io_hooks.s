@@ -2,9 +2,9 @@
 
         .setcpu "65SC02"
         .include "zeropage.inc"
+        .include "monitor_entries.inc"
 
         .export inport, outport
-        .import cout1, keyin
 
         .code
 
@@ -30,5 +30,5 @@ set_hook:
         rts
 
 built_in_hooks:
-        .word cout1             ; CSW
-        .word keyin             ; KSW
+        .word COUT1             ; CSW
+        .word KEYIN             ; KSW

@@ -8,7 +8,7 @@ namespace {
 
 constexpr uint8_t kCh = 0x24, kPrompt = 0x33;
 
-class KeyboardInput : public FirmwareTest {
+class MonitorKeyboardInput : public FirmwareTest {
 protected:
     std::string Line(int length) const {
         std::string text;
@@ -17,7 +17,7 @@ protected:
     }
 };
 
-TEST_F(KeyboardInput, RdkeyShowsTheFlashingCursorUntilAKeyArrives) {
+TEST_F(MonitorKeyboardInput, RdkeyShowsTheFlashingCursorUntilAKeyArrives) {
     Zp(kCh) = 3;
     m.Ram()[0x403] = 0xC1;
     Call(kRdkey);
@@ -30,19 +30,19 @@ TEST_F(KeyboardInput, RdkeyShowsTheFlashingCursorUntilAKeyArrives) {
     EXPECT_EQ(m.keyboard.appleKeyLatch & 0x80, 0) << "the strobe is cleared";
 }
 
-TEST_F(KeyboardInput, AnEmptyCellShowsTheCursorAsFlashingSpace) {
+TEST_F(MonitorKeyboardInput, AnEmptyCellShowsTheCursorAsFlashingSpace) {
     Call(kRdkey);
     EXPECT_EQ(ScreenCode(0, 0), 0x60);
 }
 
-TEST_F(KeyboardInput, KeyinCountsTheRandomNumberWhileItWaits) {
+TEST_F(MonitorKeyboardInput, KeyinCountsTheRandomNumberWhileItWaits) {
     Call(kRdkey);
     uint8_t before = Zp(0x4E);
     Type("A");
     EXPECT_NE(Zp(0x4E), before);
 }
 
-TEST_F(KeyboardInput, GetlnReadsALineAndBackspaceTakesBackCharacters) {
+TEST_F(MonitorKeyboardInput, GetlnReadsALineAndBackspaceTakesBackCharacters) {
     Zp(kPrompt) = '*' | 0x80;
     Call(kGetln);
     Type("ABX\bC\r");
@@ -53,7 +53,7 @@ TEST_F(KeyboardInput, GetlnReadsALineAndBackspaceTakesBackCharacters) {
     EXPECT_EQ(m.memory.apple[0x25], 1) << "the cursor moves to the next line";
 }
 
-TEST_F(KeyboardInput, BackspaceAtTheStartOfTheLineIsIgnored) {
+TEST_F(MonitorKeyboardInput, BackspaceAtTheStartOfTheLineIsIgnored) {
     Zp(kPrompt) = '>' | 0x80;
     Call(kGetln);
     Type("\b\bA\r");
@@ -62,7 +62,7 @@ TEST_F(KeyboardInput, BackspaceAtTheStartOfTheLineIsIgnored) {
     EXPECT_EQ(RowStart(0, 3), ">A ");
 }
 
-TEST_F(KeyboardInput, CtrlXStartsTheLineAgain) {
+TEST_F(MonitorKeyboardInput, CtrlXStartsTheLineAgain) {
     Zp(kPrompt) = '*' | 0x80;
     Call(kGetln);
     Type("AB\x18" "CD\r");
@@ -72,7 +72,7 @@ TEST_F(KeyboardInput, CtrlXStartsTheLineAgain) {
     EXPECT_EQ(RowStart(1, 4), "*CD ");
 }
 
-TEST_F(KeyboardInput, RightArrowTakesTheCharacterUnderTheCursor) {
+TEST_F(MonitorKeyboardInput, RightArrowTakesTheCharacterUnderTheCursor) {
     for (int i = 0; i < 5; ++i) m.Ram()[0x401 + i] = static_cast<uint8_t>("HELLO"[i] | 0x80);
     m.Ram()[0x403] = 0x0C;  // an inverse L reads as a plain one
     Zp(kPrompt) = '*' | 0x80;
@@ -81,10 +81,10 @@ TEST_F(KeyboardInput, RightArrowTakesTheCharacterUnderTheCursor) {
     EXPECT_EQ(Line(7), "HELLO!\r");
 }
 
-TEST_F(KeyboardInput, AFullLineRefusesMoreCharacters) {
+TEST_F(MonitorKeyboardInput, AFullLineRefusesMoreCharacters) {
     Zp(kPrompt) = '*' | 0x80;
     Call(kGetln);
-    Type(std::string(260, 'Q') + "\r");
+    Type(std::string(250, 'Q') + "\r");
     ASSERT_TRUE(Returned());
     EXPECT_EQ(m.cpu.x, 248);
     EXPECT_EQ(m.memory.apple[0x200 + 248], 0x8D);

@@ -9,7 +9,7 @@ namespace {
 
 constexpr uint8_t kCh = 0x24, kCv = 0x25, kBasl = 0x28, kBash = 0x29, kInvflg = 0x32;
 
-class ScreenOutput : public FirmwareTest {
+class MonitorScreenOutput : public FirmwareTest {
 protected:
     void Print(const std::string& text) {
         for (char c : text) Call(kCout, static_cast<uint8_t>(c | 0x80));
@@ -20,7 +20,7 @@ protected:
     }
 };
 
-TEST_F(ScreenOutput, BascalcGivesTheFirstAddressOfEachRow) {
+TEST_F(MonitorScreenOutput, BascalcGivesTheFirstAddressOfEachRow) {
     for (int row = 0; row < 24; ++row) {
         SCOPED_TRACE(row);
         Call(kBascalc, static_cast<uint8_t>(row));
@@ -29,13 +29,13 @@ TEST_F(ScreenOutput, BascalcGivesTheFirstAddressOfEachRow) {
     }
 }
 
-TEST_F(ScreenOutput, VtabzAddsTheWindowsLeftEdge) {
+TEST_F(MonitorScreenOutput, VtabzAddsTheWindowsLeftEdge) {
     SetWindow(5, 30, 0, 24);
     Call(kVtabz, 8);
     EXPECT_EQ(Zp(kBasl) | Zp(kBash) << 8, 0x428 + 5);
 }
 
-TEST_F(ScreenOutput, CoutPrintsAtTheCursorAndKeepsTheRegisters) {
+TEST_F(MonitorScreenOutput, CoutPrintsAtTheCursorAndKeepsTheRegisters) {
     Call(kCout, 0xC8, 0x12, 0x34);
     EXPECT_TRUE(Returned());
     EXPECT_EQ(m.cpu.a, 0xC8);
@@ -46,7 +46,7 @@ TEST_F(ScreenOutput, CoutPrintsAtTheCursorAndKeepsTheRegisters) {
     EXPECT_EQ(Zp(kCh), 8);
 }
 
-TEST_F(ScreenOutput, CoutWrapsAtTheRightEdgeAndReturnGoesToTheNextLine) {
+TEST_F(MonitorScreenOutput, CoutWrapsAtTheRightEdgeAndReturnGoesToTheNextLine) {
     Print(std::string(41, 'X'));
     EXPECT_EQ(Row(0), std::string(40, 'X'));
     EXPECT_EQ(RowStart(1, 2), "X ");
@@ -55,7 +55,7 @@ TEST_F(ScreenOutput, CoutWrapsAtTheRightEdgeAndReturnGoesToTheNextLine) {
     EXPECT_EQ(RowStart(3, 3), "  C") << "a line feed keeps the column";
 }
 
-TEST_F(ScreenOutput, ReturnOnTheBottomLineScrollsTheWindowUp) {
+TEST_F(MonitorScreenOutput, ReturnOnTheBottomLineScrollsTheWindowUp) {
     Fill(0, 'A');
     Fill(1, 'B');
     Fill(23, 'Z');
@@ -70,7 +70,7 @@ TEST_F(ScreenOutput, ReturnOnTheBottomLineScrollsTheWindowUp) {
     EXPECT_EQ(Zp(kBasl) | Zp(kBash) << 8, RowAddress(23)) << "BASL follows the cursor line";
 }
 
-TEST_F(ScreenOutput, ScrollingStaysInsideANarrowWindow) {
+TEST_F(MonitorScreenOutput, ScrollingStaysInsideANarrowWindow) {
     for (int row = 0; row < 24; ++row) Fill(row, static_cast<char>('A' + row));
     SetWindow(10, 5, 4, 8);  // columns 10-14, rows 4-7
     Zp(kCv) = 7;
@@ -82,7 +82,7 @@ TEST_F(ScreenOutput, ScrollingStaysInsideANarrowWindow) {
     EXPECT_EQ(Row(8), std::string(40, 'I'));
 }
 
-TEST_F(ScreenOutput, BackspaceGoesBackAndFromColumnZeroToTheLineAbove) {
+TEST_F(MonitorScreenOutput, BackspaceGoesBackAndFromColumnZeroToTheLineAbove) {
     Print("\rAB\b\bX");
     EXPECT_EQ(RowStart(1, 2), "XB");
     Print("\b\b");
@@ -90,7 +90,7 @@ TEST_F(ScreenOutput, BackspaceGoesBackAndFromColumnZeroToTheLineAbove) {
     EXPECT_EQ(Zp(kCh), 39);
 }
 
-TEST_F(ScreenOutput, InverseFlagMasksPrintableCharactersOnly) {
+TEST_F(MonitorScreenOutput, InverseFlagMasksPrintableCharactersOnly) {
     Zp(kInvflg) = 0x3F;
     Print("A1 ");
     EXPECT_EQ(ScreenCode(0, 0), 0x01);
@@ -102,7 +102,7 @@ TEST_F(ScreenOutput, InverseFlagMasksPrintableCharactersOnly) {
     EXPECT_EQ(ScreenCode(1, 0), 0x41);
 }
 
-TEST_F(ScreenOutput, ClearingKeepsWhatLiesBeforeTheCursorAndOutsideTheWindow) {
+TEST_F(MonitorScreenOutput, ClearingKeepsWhatLiesBeforeTheCursorAndOutsideTheWindow) {
     for (int row = 0; row < 24; ++row) Fill(row, '#');
     SetWindow(0, 20, 2, 6);
     Zp(kCv) = 3;
@@ -121,7 +121,7 @@ TEST_F(ScreenOutput, ClearingKeepsWhatLiesBeforeTheCursorAndOutsideTheWindow) {
     EXPECT_EQ(Zp(kCh), 0);
 }
 
-TEST_F(ScreenOutput, HexPrinters) {
+TEST_F(MonitorScreenOutput, HexPrinters) {
     Call(kPrbyte, 0xC1);
     Call(kPrntax, 0x12, 0xAB);
     EXPECT_EQ(RowStart(0, 7), "C112AB ");
