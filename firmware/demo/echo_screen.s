@@ -13,7 +13,7 @@ ESC = $9B
 echo_screen:
         jsr HOME
         jsr print
-        .byte "TYPE ANYTHING; ESC GOES BACK TO THE MENU", $0D, $0D, 0
+        .byte "TYPE ANYTHING; ESC FOR THE MENU", $0D, $0D, 0
 @key:   jsr RDKEY
         cmp #ESC
         beq @done

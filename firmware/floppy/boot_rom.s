@@ -97,7 +97,7 @@ candidate:
         stz SECTOR
         stz TRACK
 
-        .res $5C - (* - boot), $00
+        .res $5C - (* - boot), $EA      ; NOPs: the boot runs on into the reader
         .assert * - boot = $5C, error, "the sector reader must start at $Cn5C"
 
 ; X = slot * 16: reads physical sector SECTOR of track TRACK into the page at

@@ -23,7 +23,9 @@ inline constexpr uint16_t kBascalc = 0xFBC1, kVtabz = 0xFC24, kHome = 0xFC58, kC
 
 class FirmwareTest : public CpuTest {
 protected:
-    FirmwareTest() {
+    enum Start { kColdStartFirst, kNothingRunYet };
+
+    explicit FirmwareTest(Start start = kColdStartFirst) {
         std::vector<uint8_t> rom = ReadBuiltFile("Apple.ROM");
         EXPECT_EQ(rom.size(), 0x3000u) << "the build should have assembled Apple.ROM";
         std::copy(rom.begin(), rom.end(), m.Ram() + 0xD000);
@@ -32,11 +34,17 @@ protected:
             m.memory.pageWrite[page] = PlainWrite;
         }
         console.Install();
+        if (start == kNothingRunYet) return;
+        PressReset();
+        EXPECT_TRUE(console.WaitingForKey()) << "the cold start should end in the monitor";
+        Call(kHome);
+    }
+
+    // The processor's reset, as at power-on or from the reset key.
+    void PressReset() {
         CpuReset(m);
         FetchNextInstruction(m);
         console.Resume();
-        EXPECT_TRUE(console.WaitingForKey()) << "the cold start should end in the monitor";
-        Call(kHome);
     }
 
     void Set(uint16_t address, std::initializer_list<uint8_t> bytes) {

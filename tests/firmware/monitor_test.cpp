@@ -107,9 +107,9 @@ struct ListingCase {
     const char* line;
 };
 
-class Listing : public FirmwareTest, public ::testing::WithParamInterface<ListingCase> {};
+class MonitorListing : public FirmwareTest, public ::testing::WithParamInterface<ListingCase> {};
 
-TEST_P(Listing, ShowsAddressBytesMnemonicAndOperand) {
+TEST_P(MonitorListing, ShowsAddressBytesMnemonicAndOperand) {
     const ListingCase& c = GetParam();
     for (size_t i = 0; i < c.bytes.size(); ++i) m.Ram()[0x0300 + i] = c.bytes[i];
     Start(kMonz);
@@ -118,7 +118,7 @@ TEST_P(Listing, ShowsAddressBytesMnemonicAndOperand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Modes, Listing,
+    Modes, MonitorListing,
     ::testing::Values(ListingCase{{0xA9, 0xC1}, "0300-  A9 C1     LDA #$C1"},
                       ListingCase{{0x8D, 0x00, 0xC0}, "0300-  8D 00 C0  STA $C000"},
                       ListingCase{{0xB5, 0x10}, "0300-  B5 10     LDA $10,X"},
@@ -140,7 +140,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ListingCase{{0x89, 0x80}, "0300-  89 80     BIT #$80"},
                       ListingCase{{0x03}, "0300-  03        ???"}));
 
-TEST_F(FirmwareTest, BrkShowsItsAddressAndTheRegistersAndEntersTheMonitor) {
+using MonitorBreak = FirmwareTest;
+
+TEST_F(MonitorBreak, BrkShowsItsAddressAndTheRegistersAndEntersTheMonitor) {
     Set(0x0340, {0x00, 0x00});
     Start(0x0340, 0x12, 0x34, 0x56);
     EXPECT_TRUE(console.WaitingForKey());
@@ -149,9 +151,11 @@ TEST_F(FirmwareTest, BrkShowsItsAddressAndTheRegistersAndEntersTheMonitor) {
     EXPECT_EQ(RowStart(2, 2), "* ");
 }
 
+using BlockMove = FirmwareTest;
+
 // LOWTR $9B: the block's first byte; HIGHTR $96: the byte after its last one;
 // HIGHDS $94: the byte after the destination's last one.
-TEST_F(FirmwareTest, BlockMoveCopiesUpwardsOverItself) {
+TEST_F(BlockMove, CopiesUpwardsOverItself) {
     for (int i = 0; i < 0x123; ++i) m.Ram()[0x1000 + i] = static_cast<uint8_t>(i * 7);
     Set(0x9B, {0x00, 0x10});
     Set(0x96, {0x23, 0x11});
@@ -166,7 +170,7 @@ TEST_F(FirmwareTest, BlockMoveCopiesUpwardsOverItself) {
     EXPECT_EQ(m.cpu.y, 0);
 }
 
-TEST_F(FirmwareTest, BlockMoveOfWholePagesAndOfNothing) {
+TEST_F(BlockMove, OfWholePagesAndOfNothing) {
     for (int i = 0; i < 0x200; ++i) m.Ram()[0x2000 + i] = static_cast<uint8_t>(i ^ 0x5A);
     Set(0x9B, {0x00, 0x20});
     Set(0x96, {0x00, 0x22});
