@@ -19,8 +19,8 @@ struct LiveFlags {
 
     // P in the internal layout, attention bit clear.
     A2_ALWAYS_INLINE uint8_t Pack() const {
-        return static_cast<uint8_t>((negative & kFlagN) | (nonZero == 0 ? kFlagZ : 0) | ((overflow & 0x80) >> 4) | carry |
-                                    modes);
+        return static_cast<uint8_t>((negative & kFlagN) | (nonZero == 0 ? kFlagZ : 0) | ((overflow & 0x80) >> 4) |
+                                    carry | modes);
     }
     A2_ALWAYS_INLINE void Unpack(uint8_t p) {
         negative = p & kFlagN;
