@@ -4,6 +4,7 @@
 #include "core/machine.h"
 #include "core/slot_routing.h"
 #include "core/startup.h"
+#include "debugger/breakpoints.h"
 
 namespace a2 {
 
@@ -55,6 +56,9 @@ void ClearReservedEvent(Machine& m) {
 
 void InstallAttentionHandlers(Machine& m) {
     auto& h = m.attention.handlers;
+    h[0] = CheckBreakpoints;
+    h[1] = TraceStep;
+    h[2] = DebuggerEvent;
     h[3] = ClearReservedEvent<3>;
     h[4] = ClearReservedEvent<4>;
     h[5] = ClearReservedEvent<5>;

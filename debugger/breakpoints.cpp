@@ -1,0 +1,124 @@
+#include "debugger/breakpoints.h"
+
+#include "core/attention.h"
+#include "core/cpu.h"
+#include "core/machine.h"
+#include "debugger/debugger_entry.h"
+#include "debugger/panes.h"
+#include "debugger/register_snapshot.h"
+#include "debugger/unassembler.h"
+#include "io/keyboard.h"
+
+namespace a2 {
+
+namespace {
+
+constexpr uint8_t kBreakpointOpcode = 0x0B;  // undefined: its routine raises the debugger event
+
+bool Armed(const BreakpointRecord& r) {
+    return (r.flags & (kBreakpointInUse | kBreakpointEnabled)) == (kBreakpointInUse | kBreakpointEnabled);
+}
+uint8_t KindOf(const BreakpointRecord& r) { return r.flags & kBreakpointKindMask; }
+
+bool ExecuteBreakpointAt(const ExecuteList& list, uint16_t pc) {
+    for (int i = 0; i < list.count; ++i)
+        if (list.address[i] == pc) return true;
+    return false;
+}
+
+bool MemoryBreakpointHit(Machine& m, uint16_t pc) {
+    const MemoryList& list = m.debugger.memoryList;
+    OpcodeEntry entry = OpcodeTable[m.Ram()[pc]];
+    std::optional<uint16_t> target =
+        EffectiveAddress(m, entry.Mode(), static_cast<uint16_t>(pc + 1), m.cpu.x, m.cpu.y);
+    if (!target) return false;
+    for (int i = 0; i < list.count; ++i)
+        if (list.entry[i].address == *target) return (list.entry[i].access & entry.Access()) != 0;
+    return false;
+}
+
+}  // namespace
+
+void CheckBreakpoints(Machine& m) {
+    DebuggerState& d = m.debugger;
+    if (d.executeList.count != 0 && ExecuteBreakpointAt(d.executeList, CurrentInstructionAddress(m.cpu.pc)))
+        EnterDebugger(m);
+    // Runs also after a stop above that the user resumed, so one instruction can stop twice.
+    if (d.memoryList.count != 0 && MemoryBreakpointHit(m, CurrentInstructionAddress(m.cpu.pc))) EnterDebugger(m);
+    if (m.attention.flags.load() & kEventBreakpoints) m.cpu.SetAttention();
+}
+
+void TraceStep(Machine& m) {
+    DebuggerState& d = m.debugger;
+    if (HostKeyWaiting(m)) d.traceCount = 1;  // the key itself is dropped on entry
+    --d.traceCount;
+    if (d.traceCount == 0) {
+        ClearEvent(m, kEventTrace);
+        EnterDebugger(m);
+        return;
+    }
+    TakeSnapshot(m);
+    PlaceCodePage(m);
+    DrawChangingPanes(m);
+    m.cpu.SetAttention();
+}
+
+void DebuggerEvent(Machine& m) {
+    ClearEvent(m, kEventDebugger);
+    EnterDebugger(m);
+}
+
+void ArmBreakpoints(Machine& m) {
+    DebuggerState& d = m.debugger;
+    ClearEvent(m, kEventBreakpoints);
+    d.executeList.count = 0;
+    d.memoryList.count = 0;
+    for (BreakpointRecord& r : d.breakpoints) {
+        if (!Armed(r)) continue;
+        switch (KindOf(r)) {
+            case kSoftwareBreakpoint:
+                // Straight into AppleMemory, so ROM can hold a breakpoint too.
+                r.savedOrAccess = m.Ram()[r.address];
+                m.Ram()[r.address] = kBreakpointOpcode;
+                break;
+            case kMemoryBreakpoint:
+                d.memoryList.entry[d.memoryList.count++] = {r.address, r.savedOrAccess};
+                RaiseEvent(m, kEventBreakpoints);
+                break;
+            case kExecuteBreakpoint:
+                d.executeList.address[d.executeList.count++] = r.address;
+                RaiseEvent(m, kEventBreakpoints);
+                break;
+        }
+    }
+}
+
+void DisarmBreakpoints(Machine& m) {
+    DebuggerState& d = m.debugger;
+    d.executeList.count = 0;
+    d.memoryList.count = 0;
+    // In the reverse order of arming: of two breakpoints at one address the
+    // later saved the earlier's $0B, so the earlier's original byte goes back last.
+    for (int i = kTemporaryBreakpoint; i >= 0; --i) {
+        const BreakpointRecord& r = d.breakpoints[i];
+        if (!Armed(r) || KindOf(r) != kSoftwareBreakpoint) continue;
+        m.Ram()[r.address] = r.savedOrAccess;
+        // The planted $0B ran and its routine fetched the next opcode: run the
+        // instruction it stood in for.
+        if (d.snapshot.fetchPosition == static_cast<uint16_t>(r.address + 2)) SetSnapshotPc(m, r.address);
+    }
+    d.breakpoints[kTemporaryBreakpoint].flags = 0;
+}
+
+std::optional<BreakpointMark> FindBreakpointAt(const Machine& m, uint16_t address) {
+    for (int i = 0; i < kUserBreakpoints; ++i) {
+        const BreakpointRecord& r = m.debugger.breakpoints[i];
+        uint8_t kind = KindOf(r);
+        if ((r.flags & kBreakpointInUse) && (kind == kSoftwareBreakpoint || kind == kExecuteBreakpoint) &&
+            r.address == address)
+            return BreakpointMark{static_cast<uint8_t>(i), (r.flags & kBreakpointEnabled) != 0};
+    }
+    return std::nullopt;
+}
+
+}  // namespace a2

@@ -1,0 +1,37 @@
+// What the command handlers share: the command-line delimiters, the digit
+// rule, usage texts and the paged listings of H and BL.
+#pragma once
+#include <cstdint>
+
+#include "config/tokenizer.h"
+#include "debugger/command_table.h"
+
+namespace a2 {
+
+struct Machine;
+
+// Codes of the command-line delimiters: bit 7 marks a character that belongs
+// to what follows (a digit), bit 6 the "=".
+enum CommandDelimiterBits : uint8_t {
+    kHandBack = 0x80,
+    kEqualsFollows = 0x40,
+};
+extern const DelimiterEntry CommandLineDelimiters[];
+
+// A digit right after the command word starts its first argument.
+void StepBackOnDigit(Machine& m, uint8_t delimiterCode);
+
+// Prints the command's usage text; a handler returns what this returns.
+CommandResult PrintUsage(Machine& m, CommandNumber command);
+
+// A word read with the command-line delimiters into the line's token buffer,
+// upper-cased; a digit that ended it is handed back to the line.
+Token ReadCommandWord(Machine& m);
+
+// Lines of a listing page: the command area's rows less the prompt's.
+int ListingLinesPerPage(const Machine& m);
+// Shows the continue prompt in swapped colours and waits for a key; false when
+// the key was Escape, which ends the listing.
+bool PauseListing(Machine& m);
+
+}  // namespace a2

@@ -1,0 +1,69 @@
+#include "debugger/command_line.h"
+
+#include "core/machine.h"
+#include "debugger/command_arguments.h"
+#include "debugger/command_table.h"
+#include "debugger/debugger_output.h"
+#include "io/keyboard.h"
+
+namespace a2 {
+
+namespace {
+constexpr uint8_t kBackspace = 8;
+constexpr uint8_t kCarriageReturn = 13;
+}  // namespace
+
+CommandResult CommandLoop(Machine& m) {
+    TextWindow& area = m.debugger.panes.command;
+    SelectWindow(m.console, area);
+    SetColours(m.console, Colour(m, kColourCommand), Colour(m, kColourBackground));
+    SetCursor(m.console, static_cast<int16_t>(area.bottom - area.top), 0);
+    for (;;) {
+        Print(m, "\\n:");
+        if (ReadCommandLine(m) == 0) continue;
+        CommandResult result = RunCommand(m);
+        if (result != CommandResult::Stay) return result;
+    }
+}
+
+CommandResult RunCommand(Machine& m) {
+    CommandLine& line = m.debugger.line;
+    line.position = 0;
+    Token word = ReadToken(line.text.data(), line.position, '\r', CommandLineDelimiters, 128, line.token.data());
+    if (word.endOfText || word.length == 0) return CommandResult::Stay;
+    UppercaseToken(line.token.data(), word.length);
+    std::optional<CommandNumber> command = LookupCommand(line.token.data(), word.length);
+    if (!command) {
+        Print(m, "\\nInvalid command - type help");
+        return CommandResult::Stay;
+    }
+    return CommandTable[static_cast<int>(*command)].handler(m, word.delimiterClass);
+}
+
+unsigned ReadCommandLine(Machine& m) {
+    CommandLine& line = m.debugger.line;
+    ShowCursor(m.console);
+    unsigned count = 0;
+    for (;;) {
+        CursorPosition at = GetCursor(m.console);
+        PlaceHardwareCursor(m.console, static_cast<int16_t>(at.row), static_cast<int16_t>(at.column));
+        uint8_t key = WaitHostKey(m);
+        if (key == kBackspace) {
+            if (count == 0) continue;
+            WindowPutChar(m.console, key);
+            --count;
+            continue;
+        }
+        WindowPutChar(m.console, key);
+        line.text[count] = key;
+        if (key == kCarriageReturn) break;
+        if (count == CommandLine::kMaximumTyped)
+            WindowPutChar(m.console, kBackspace);  // shown for a moment, then refused
+        else
+            ++count;
+    }
+    HideCursor(m.console);
+    return count;
+}
+
+}  // namespace a2

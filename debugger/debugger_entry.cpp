@@ -1,0 +1,75 @@
+#include "debugger/debugger_entry.h"
+
+#include "core/attention.h"
+#include "core/machine.h"
+#include "debugger/breakpoints.h"
+#include "debugger/command_line.h"
+#include "debugger/commands.h"
+#include "debugger/debugger_output.h"
+#include "debugger/panes.h"
+#include "debugger/register_snapshot.h"
+#include "io/keyboard.h"
+#include "io/keyboard_state.h"
+#include "platform/display_adapter.h"
+#include "video/display.h"
+
+namespace a2 {
+
+namespace {
+
+// Requests made before or while the debugger has control are dropped.
+constexpr uint8_t kDroppedEvents = kEventDebugger | kEventReset | kEventExit;
+
+// The debugger's screen: blank, in the scheme's background.
+void TakeScreen(Machine& m) {
+    if (m.platform.display) m.console.screen = m.platform.display;
+    EnterDebuggerScreen(m);
+    SelectWindow(m.console, m.console.fullScreen);
+    SetBackground(m.console, Colour(m, kColourBackground));
+    ClearWindow(m.console);
+}
+
+// The Apple display drawn again from memory. The flip clears both hi-res
+// screen pages, so the visible one is drawn as in single-page mode.
+void GiveScreenToApple(Machine& m) {
+    uint8_t remembered = m.keyboard.state.fetch_and(static_cast<uint8_t>(~kDualPageHires));
+    LeaveDebuggerScreen(m);
+    m.keyboard.state.store(remembered);
+}
+
+}  // namespace
+
+void EnterDebugger(Machine& m) {
+    TakeSnapshot(m);
+    ClearEvent(m, kDroppedEvents);
+    // At the end of a trace the screen is still the debugger's.
+    if (!m.run.debuggerActive) {
+        m.run.debuggerActive = true;
+        DisarmBreakpoints(m);
+        TakeScreen(m);
+    }
+    ClearKeyStrobe(m);
+    PlaceCodePage(m);
+    DrawAllPanes(m);
+    if (CommandLoop(m) == CommandResult::Resume) {
+        GiveScreenToApple(m);
+        ArmBreakpoints(m);
+        m.run.debuggerActive = false;
+    }
+    ClearKeyStrobe(m);
+    ClearEvent(m, kDroppedEvents);
+    GiveBackSnapshot(m);
+}
+
+CommandResult FlipCommand(Machine& m, uint8_t) {
+    TextWindow* remembered = CurrentWindowRecord(m.console);
+    GiveScreenToApple(m);
+    WaitHostKey(m);
+    TakeScreen(m);
+    RedrawCodePageInPlace(m);
+    DrawAllPanes(m);
+    if (remembered) SelectWindow(m.console, *remembered);
+    return CommandResult::Stay;
+}
+
+}  // namespace a2

@@ -1,0 +1,45 @@
+// H: the help lines of every command, or the usage text of one.
+#include "config/section_reader.h"
+#include "core/machine.h"
+#include "debugger/command_arguments.h"
+#include "debugger/command_table.h"
+#include "debugger/debugger_output.h"
+
+namespace a2 {
+
+namespace {
+
+void ListHelpLines(Machine& m) {
+    ClearWindow(m.console);
+    int perPage = ListingLinesPerPage(m);
+    int onPage = 0;
+    for (const Command& c : CommandTable) {
+        Print(m, c.helpLine);
+        if (++onPage == perPage) {
+            onPage = 0;
+            if (!PauseListing(m)) return;
+        }
+    }
+    if (onPage != 0) PauseListing(m);
+}
+
+}  // namespace
+
+CommandResult HelpCommand(Machine& m, uint8_t delimiterCode) {
+    if (delimiterCode & kHandBack) return PrintUsage(m, CommandNumber::Help);
+    CommandLine& line = m.debugger.line;
+    Token word;
+    do {
+        // Digits do not split the word here: H BP1 is the help of BP.
+        word = ReadToken(line.text.data(), line.position, '\r', ConfigDelimiters, 128, line.token.data());
+    } while (!word.endOfText && word.length == 0);
+    if (word.endOfText) {
+        ListHelpLines(m);
+        return PrintUsage(m, CommandNumber::Help);
+    }
+    UppercaseToken(line.token.data(), word.length);
+    std::optional<CommandNumber> command = LookupCommand(line.token.data(), word.length);
+    return PrintUsage(m, command.value_or(CommandNumber::Help));
+}
+
+}  // namespace a2

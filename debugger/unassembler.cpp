@@ -1,0 +1,229 @@
+#include "debugger/unassembler.h"
+
+#include "console/format_output.h"
+#include "core/machine.h"
+#include "debugger/breakpoints.h"
+#include "debugger/command_arguments.h"
+#include "debugger/commands.h"
+#include "debugger/debugger_output.h"
+#include "debugger/expression.h"
+#include "debugger/register_snapshot.h"
+
+namespace a2 {
+
+const std::array<char[4], 65> MnemonicTable = {{
+    "ADC", "AND", "ASL", "DB ", "BCC", "BCS", "BEQ", "BIT", "BMI", "BNE", "BPL", "BRA", "BRK",
+    "BVC", "BVS", "CLC", "CLD", "CLI", "CLV", "CMP", "CPX", "CPY", "DEC", "DEX", "DEY", "EOR",
+    "INC", "INX", "INY", "JMP", "JSR", "LDA", "LDX", "LDY", "LSR", "NOP", "ORA", "PHA", "PHP",
+    "PHX", "PHY", "PLA", "PLP", "PLX", "PLY", "ROL", "ROR", "RTI", "RTS", "SBC", "SEC", "SED",
+    "SEI", "STA", "STX", "STY", "STZ", "TAX", "TAY", "TRB", "TSB", "TSX", "TXA", "TXS", "TYA",
+}};
+
+namespace {
+
+// MnemonicTable indexes.
+enum Mnemonic : uint8_t {
+    ADC, AND, ASL, DB_, BCC, BCS, BEQ, BIT, BMI, BNE, BPL, BRA, BRK,
+    BVC, BVS, CLC, CLD, CLI, CLV, CMP, CPX, CPY, DEC, DEX, DEY, EOR,
+    INC, INX, INY, JMP, JSR, LDA, LDX, LDY, LSR, NOP, ORA, PHA, PHP,
+    PHX, PHY, PLA, PLP, PLX, PLY, ROL, ROR, RTI, RTS, SBC, SEC, SED,
+    SEI, STA, STX, STY, STZ, TAX, TAY, TRB, TSB, TSX, TXA, TXS, TYA,
+};
+
+constexpr uint8_t UND = kModeUndefined, IMP = kModeImplied, IMM = kModeImmediate, ABS = kModeAbsolute,
+                  ZP = kModeZeroPage, ZPX = kModeZeroPageX, ZPY = kModeZeroPageY, ABX = kModeAbsoluteX,
+                  ABY = kModeAbsoluteY, IND = kModeIndirect, ZPI = kModeZeroPageIndirect,
+                  AIX = kModeAbsoluteIndexedIndirect, ZIX = kModeZeroPageIndexedIndirect,
+                  ZIY = kModeZeroPageIndirectIndexed, REL = kModeRelative;
+
+// How each instruction with a memory operand uses it.
+constexpr uint8_t AccessOf(uint8_t mnemonic) {
+    switch (mnemonic) {
+        case ORA: case AND: case EOR: case ADC: case SBC: case CMP: case LDA: case LDX: case LDY:
+        case CPX: case CPY: case BIT: case JMP: case JSR:
+        case BPL: case BMI: case BVC: case BVS: case BCC: case BCS: case BNE: case BEQ: case BRA:
+            return 0x80;
+        case STA: case STX: case STY: case STZ:
+            return 0x40;
+        case ASL: case LSR: case ROL: case ROR: case INC: case DEC: case TSB: case TRB:
+            return 0xC0;
+        default:
+            return 0;
+    }
+}
+
+constexpr OpcodeEntry O(uint8_t mnemonic, uint8_t mode) {
+    bool hasAddress = mode >= kModeImmediate;
+    return {mnemonic, static_cast<uint8_t>(mode | (hasAddress ? AccessOf(mnemonic) : 0))};
+}
+constexpr OpcodeEntry ___ = O(DB_, UND);
+
+}  // namespace
+
+// clang-format off
+const std::array<OpcodeEntry, 256> OpcodeTable = {{
+//  x0          x1          x2          x3   x4          x5          x6          x7   x8          x9          xA          xB   xC          xD          xE          xF
+    O(BRK,IMP), O(ORA,ZIX), ___,        ___, O(TSB,ZP),  O(ORA,ZP),  O(ASL,ZP),  ___, O(PHP,IMP), O(ORA,IMM), O(ASL,IMP), ___, O(TSB,ABS), O(ORA,ABS), O(ASL,ABS), ___,  // 0x
+    O(BPL,REL), O(ORA,ZIY), O(ORA,ZPI), ___, O(TRB,ZP),  O(ORA,ZPX), O(ASL,ZPX), ___, O(CLC,IMP), O(ORA,ABY), O(INC,IMP), ___, O(TRB,ABS), O(ORA,ABX), O(ASL,ABX), ___,  // 1x
+    O(JSR,ABS), O(AND,ZIX), ___,        ___, O(BIT,ZP),  O(AND,ZP),  O(ROL,ZP),  ___, O(PLP,IMP), O(AND,IMM), O(ROL,IMP), ___, O(BIT,ABS), O(AND,ABS), O(ROL,ABS), ___,  // 2x
+    O(BMI,REL), O(AND,ZIY), O(AND,ZPI), ___, O(BIT,ZPX), O(AND,ZPX), O(ROL,ZPX), ___, O(SEC,IMP), O(AND,ABY), O(DEC,IMP), ___, O(BIT,ABX), O(AND,ABX), O(ROL,ABX), ___,  // 3x
+    O(RTI,IMP), O(EOR,ZIX), ___,        ___, ___,        O(EOR,ZP),  O(LSR,ZP),  ___, O(PHA,IMP), O(EOR,IMM), O(LSR,IMP), ___, O(JMP,ABS), O(EOR,ABS), O(LSR,ABS), ___,  // 4x
+    O(BVC,REL), O(EOR,ZIY), O(EOR,ZPI), ___, ___,        O(EOR,ZPX), O(LSR,ZPX), ___, O(CLI,IMP), O(EOR,ABY), O(PHY,IMP), ___, ___,        O(EOR,ABX), O(LSR,ABX), ___,  // 5x
+    O(RTS,IMP), O(ADC,ZIX), ___,        ___, O(STZ,ZP),  O(ADC,ZP),  O(ROR,ZP),  ___, O(PLA,IMP), O(ADC,IMM), O(ROR,IMP), ___, O(JMP,IND), O(ADC,ABS), O(ROR,ABS), ___,  // 6x
+    O(BVS,REL), O(ADC,ZIY), O(ADC,ZPI), ___, O(STZ,ZPX), O(ADC,ZPX), O(ROR,ZPX), ___, O(SEI,IMP), O(ADC,ABY), O(PLY,IMP), ___, O(JMP,AIX), O(ADC,ABX), O(ROR,ABX), ___,  // 7x
+    O(BRA,REL), O(STA,ZIX), ___,        ___, O(STY,ZP),  O(STA,ZP),  O(STX,ZP),  ___, O(DEY,IMP), O(BIT,IMM), O(TXA,IMP), ___, O(STY,ABS), O(STA,ABS), O(STX,ABS), ___,  // 8x
+    O(BCC,REL), O(STA,ZIY), O(STA,ZPI), ___, O(STY,ZPX), O(STA,ZPX), O(STX,ZPY), ___, O(TYA,IMP), O(STA,ABY), O(TXS,IMP), ___, O(STZ,ABS), O(STA,ABX), O(STZ,ABX), ___,  // 9x
+    O(LDY,IMM), O(LDA,ZIX), O(LDX,IMM), ___, O(LDY,ZP),  O(LDA,ZP),  O(LDX,ZP),  ___, O(TAY,IMP), O(LDA,IMM), O(TAX,IMP), ___, O(LDY,ABS), O(LDA,ABS), O(LDX,ABS), ___,  // Ax
+    O(BCS,REL), O(LDA,ZIY), O(LDA,ZPI), ___, O(LDY,ZPX), O(LDA,ZPX), O(LDX,ZPY), ___, O(CLV,IMP), O(LDA,ABY), O(TSX,IMP), ___, O(LDY,ABX), O(LDA,ABX), O(LDX,ABY), ___,  // Bx
+    O(CPY,IMM), O(CMP,ZIX), ___,        ___, O(CPY,ZP),  O(CMP,ZP),  O(DEC,ZP),  ___, O(INY,IMP), O(CMP,IMM), O(DEX,IMP), ___, O(CPY,ABS), O(CMP,ABS), O(DEC,ABS), ___,  // Cx
+    O(BNE,REL), O(CMP,ZIY), O(CMP,ZPI), ___, ___,        O(CMP,ZPX), O(DEC,ZPX), ___, O(CLD,IMP), O(CMP,ABY), O(PHX,IMP), ___, ___,        O(CMP,ABX), O(DEC,ABX), ___,  // Dx
+    O(CPX,IMM), O(SBC,ZIX), ___,        ___, O(CPX,ZP),  O(SBC,ZP),  O(INC,ZP),  ___, O(INX,IMP), O(SBC,IMM), O(NOP,IMP), ___, O(CPX,ABS), O(SBC,ABS), O(INC,ABS), ___,  // Ex
+    O(BEQ,REL), O(SBC,ZIY), O(SBC,ZPI), ___, ___,        O(SBC,ZPX), O(INC,ZPX), ___, O(SED,IMP), O(SBC,ABY), O(PLX,IMP), ___, ___,        O(SBC,ABX), O(INC,ABX), ___,  // Fx
+}};
+// clang-format on
+
+namespace {
+
+struct ModeInfo {
+    uint8_t length;
+    const char* operandFormat;
+};
+
+// Indexed by mode number / 2.
+constexpr ModeInfo kModes[] = {
+    /*  0 undefined     */ {1, "$%02tX"},
+    /*  2 implied       */ {1, ""},
+    /*  4 immediate     */ {2, "#$%02tX"},
+    /*  6 absolute      */ {3, "$%04X"},
+    /*  8 zero page     */ {2, "$%02tX"},
+    /* 10 zero page,X   */ {2, "$%02tX,X"},
+    /* 12 zero page,Y   */ {2, "$%02tX,Y"},
+    /* 14 absolute,X    */ {3, "$%04X,X"},
+    /* 16 absolute,Y    */ {3, "$%04X,Y"},
+    /* 18 (absolute)    */ {3, "($%04X)"},
+    /* 20 (zero page)   */ {2, "($%02tX)"},
+    /* 22 (absolute,X)  */ {3, "($%04X,X)"},
+    /* 24 (zero page,X) */ {2, "($%02tX,X)"},
+    /* 26 (zero page),Y */ {2, "($%02tX),Y"},
+    /* 28 relative      */ {2, "$%04X"},
+};
+
+const ModeInfo& ModeOf(uint8_t mode) {
+    unsigned index = mode / 2u;
+    return index < std::size(kModes) ? kModes[index] : kModes[0];
+}
+
+uint16_t BranchTarget(uint16_t address, uint8_t offset) {
+    return static_cast<uint16_t>(address + 2 + static_cast<int8_t>(offset));
+}
+
+uint16_t WordAt(Machine& m, uint16_t address) {
+    return static_cast<uint16_t>(m.Ram()[address] | m.Ram()[static_cast<uint16_t>(address + 1)] << 8);
+}
+
+class StringSink : public CharacterSink {
+public:
+    void Put(uint8_t c) override { text.push_back(static_cast<char>(c)); }
+    std::string text;
+};
+
+constexpr int kCodeRows = 11;
+constexpr int kMnemonicColumn = 16;
+constexpr int kOperandColumn = 21;
+constexpr int kMarkerColumn = 29;
+constexpr uint16_t kHighlight = 8;
+
+}  // namespace
+
+unsigned InstructionLength(uint8_t mode) { return ModeOf(mode).length; }
+
+std::string OperandText(uint16_t address, const uint8_t bytes[3]) {
+    uint8_t mode = OpcodeTable[bytes[0]].Mode();
+    const ModeInfo& info = ModeOf(mode);
+    uint16_t word = static_cast<uint16_t>(bytes[1] | bytes[2] << 8);
+    if (mode == kModeRelative) word = BranchTarget(address, bytes[1]);
+    const void* value = mode == kModeUndefined ? &bytes[0] : info.length == 2 && mode != kModeRelative ? &bytes[1]
+                                                                                                        : static_cast<const void*>(&word);
+    StringSink sink;
+    FormatOutput(sink, info.operandFormat, {value});
+    return sink.text;
+}
+
+std::optional<uint16_t> EffectiveAddress(Machine& m, uint8_t mode, uint16_t operandAddress, uint8_t x, uint8_t y) {
+    uint8_t z = m.Ram()[operandAddress];
+    uint16_t w = WordAt(m, operandAddress);
+    auto add = [](unsigned a, unsigned b) { return static_cast<uint16_t>(a + b); };
+    switch (mode) {
+        case kModeImmediate: return operandAddress;
+        case kModeAbsolute: return w;
+        case kModeZeroPage: return z;
+        case kModeZeroPageX: return static_cast<uint8_t>(z + x);
+        case kModeZeroPageY: return static_cast<uint8_t>(z + y);
+        case kModeAbsoluteX: return add(w, x);
+        case kModeAbsoluteY: return add(w, y);
+        case kModeIndirect: return WordAt(m, w);
+        case kModeZeroPageIndirect: return WordAt(m, z);
+        case kModeAbsoluteIndexedIndirect: return WordAt(m, add(w, x));
+        case kModeZeroPageIndexedIndirect: return WordAt(m, static_cast<uint8_t>(z + x));
+        case kModeZeroPageIndirectIndexed: return add(WordAt(m, z), y);
+        case kModeRelative: return BranchTarget(static_cast<uint16_t>(operandAddress - 1), z);
+        default: return std::nullopt;
+    }
+}
+
+void DrawCodePane(Machine& m) {
+    DebuggerState& d = m.debugger;
+    PaneDrawing pane(m, d.panes.code, kColourAddress);
+    uint16_t pc = SnapshotPc(d.snapshot);
+    uint16_t a = d.unassembleAddress;
+    d.firstShownAddress = a;
+    for (int row = 0; row < kCodeRows; ++row) {
+        if (row > 0) Print(m, "\\n");
+        d.unassembleAddress = a;
+        uint16_t h = a == pc ? kHighlight : 0;
+        UseColour(m, kColourAddress);
+        Print(m, "%04X  ", {&a});
+
+        uint8_t bytes[3];
+        for (int i = 0; i < 3; ++i) bytes[i] = m.Ram()[static_cast<uint16_t>(a + i)];
+        OpcodeEntry entry = OpcodeTable[bytes[0]];
+        unsigned length = InstructionLength(entry.Mode());
+
+        SetForeground(m.console, Colour(m, kColourBytes) ^ h);
+        static constexpr const char* kByteFormats[] = {"%02tX", "%02tX %02tX", "%02tX %02tX %02tX"};
+        Print(m, kByteFormats[length - 1], {&bytes[0], &bytes[1], &bytes[2]});
+
+        uint16_t text = Colour(m, kColourMnemonic) ^ h;
+        SetForeground(m.console, text);
+        SetCursorColumn(m.console, kMnemonicColumn);
+        Print(m, "%s", {MnemonicTable[entry.mnemonic]});
+        SetCursorColumn(m.console, kOperandColumn);
+        std::string operand = OperandText(a, bytes);
+        Print(m, "%s", {operand.c_str()});
+
+        if (std::optional<BreakpointMark> mark = FindBreakpointAt(m, a)) {
+            UseColour(m, mark->enabled ? kColourEnabledMark : kColourDisabledMark);
+            SetCursorColumn(m.console, kMarkerColumn);
+            uint8_t number = mark->number;
+            Print(m, "BP%1tu", {&number});
+            SetForeground(m.console, text);
+        }
+        a = static_cast<uint16_t>(a + length);
+    }
+}
+
+void RedrawCodePane(Machine& m) {
+    m.debugger.unassembleAddress = m.debugger.firstShownAddress;
+    DrawCodePane(m);
+}
+
+CommandResult UnassembleCommand(Machine& m, uint8_t delimiterCode) {
+    StepBackOnDigit(m, delimiterCode);
+    ExpressionResult e = EvaluateExpression(m);
+    if (e.IsError()) return PrintUsage(m, CommandNumber::Unassemble);
+    if (e.IsValue()) m.debugger.unassembleAddress = e.value;
+    DrawCodePane(m);
+    return CommandResult::Stay;
+}
+
+}  // namespace a2
