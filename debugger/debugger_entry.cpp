@@ -10,7 +10,6 @@
 #include "debugger/register_snapshot.h"
 #include "io/keyboard.h"
 #include "io/keyboard_state.h"
-#include "platform/display_adapter.h"
 #include "video/display.h"
 
 namespace a2 {
@@ -22,9 +21,7 @@ constexpr uint8_t kDroppedEvents = kEventDebugger | kEventReset | kEventExit;
 
 // The debugger's screen: blank, in the scheme's background.
 void TakeScreen(Machine& m) {
-    if (m.platform.display) m.console.screen = m.platform.display;
     EnterDebuggerScreen(m);
-    SelectWindow(m.console, m.console.fullScreen);
     SetBackground(m.console, Colour(m, kColourBackground));
     ClearWindow(m.console);
 }
