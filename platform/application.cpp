@@ -17,6 +17,7 @@
 #include "platform/headless/screen_access.h"
 #include "platform/options.h"
 #include "platform/sdl/audio.h"
+#include "platform/sdl/host_input.h"
 #include "platform/sdl/window.h"
 #include "platform/serial_port_set.h"
 #include "platform/signals.h"
@@ -74,6 +75,12 @@ int RunApplication(const Options& options) {
     machine.platform.display = display.get();
     machine.video.screenshotPath = options.screenshot;
     std::unique_ptr<Window> window = OpenWindow(options, machine, *display);
+    std::unique_ptr<SdlHostInput> input;
+    if (window) {
+        input = std::make_unique<SdlHostInput>(machine, ticks, options.joystick,
+                                               [&window](const std::string& title) { window->SetTitle(title); });
+        window->SetEventHandler([&input](const SDL_Event& event) { input->HandleEvent(event); });
+    }
     Automation automation(machine);
     automation.SetScreenAccess(MakeScreenAccess(*display));
     if (!automation.Prepare(options)) return 2;

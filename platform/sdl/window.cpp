@@ -20,12 +20,6 @@ int LargestScaleForDesktop() {
     return std::max(scale, 1);
 }
 
-bool IsKeyOrFocusEvent(const SDL_Event& event) {
-    if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) return true;
-    return event.type == SDL_WINDOWEVENT &&
-           (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || event.window.event == SDL_WINDOWEVENT_FOCUS_LOST);
-}
-
 }  // namespace
 
 SDL_Rect PictureRect(int windowWidth, int windowHeight) {
@@ -84,7 +78,7 @@ void Window::HandleEvents() {
             if (!event.key.repeat) ToggleFullScreen();
             continue;
         }
-        if (eventHandler_ && IsKeyOrFocusEvent(event)) eventHandler_(event);
+        if (eventHandler_) eventHandler_(event);
     }
 }
 

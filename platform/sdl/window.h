@@ -30,7 +30,8 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Receives the key and focus events (all but the key press of Alt+Enter).
+    // Receives every event the window does not act on itself: keys (all but the
+    // press of Alt+Enter), focus, joysticks, the host input's own.
     void SetEventHandler(std::function<void(const SDL_Event&)> handler) { eventHandler_ = std::move(handler); }
     void SetTitle(const std::string& title);
 
