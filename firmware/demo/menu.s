@@ -34,10 +34,20 @@ menu:
         jsr SETTXT
         jsr normal_style
         jsr HOME
-        lda #11
+        lda #8
         sta CH
         jsr print
-        .byte "DEMO DISK MENU", $0D, $0D, 0
+        .byte "APPLE ][ DEMO DISK MENU", $0D, $0D
+        .byte "BOOTED FROM THE DISK IN SLOT ", 0
+        lda DISK_SLOT
+        lsr a
+        lsr a
+        lsr a
+        lsr a
+        ora #'0' | $80
+        jsr COUT
+        jsr print
+        .byte ".", $0D, 0
         jsr show_boot_count
         jsr print
         .byte $0D

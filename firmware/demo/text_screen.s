@@ -18,9 +18,15 @@ text_screen:
         jsr normal_style
         jsr print
         .byte $0D, $0D, 0
+        jsr flashing_style      ; a flashing space would look like the cursor
+        jsr print
+        .byte "FLASHING", 0
+        jsr normal_style
+        jsr print
+        .byte " ", 0
         jsr flashing_style
         jsr print
-        .byte "FLASHING TEXT", 0
+        .byte "TEXT", 0
         jsr normal_style
         jsr print
         .byte $0D, $0D

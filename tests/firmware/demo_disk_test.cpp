@@ -34,7 +34,8 @@ protected:
 
 TEST_F(DemoDisk, BootsFromSlotSixIntoItsMenu) {
     ASSERT_TRUE(Console().WaitingForKey()) << Console().Screen();
-    EXPECT_EQ(Console().Row(0).substr(11, 14), "DEMO DISK MENU");
+    EXPECT_EQ(Console().Row(0), std::string(8, ' ') + "APPLE ][ DEMO DISK MENU" + std::string(9, ' '));
+    EXPECT_EQ(Console().RowStart(2, 32), "BOOTED FROM THE DISK IN SLOT 6. ");
     EXPECT_TRUE(Console().ShowsText("THIS DISK HAS BEEN STARTED 1 TIME.")) << Console().Screen();
     EXPECT_TRUE(Console().ShowsText("3  HI-RES PICTURE"));
     EXPECT_EQ(Memory(0x2B), 0x60) << "booted by the controller in slot 6";
@@ -57,6 +58,7 @@ TEST_F(DemoDisk, TextItemShowsNormalInverseAndFlashingText) {
     EXPECT_EQ(Console().ScreenCode(2, 0), 0x09) << "inverse I";
     EXPECT_EQ(Console().ScreenCode(2, 7), 0x20) << "inverse space";
     EXPECT_EQ(Console().ScreenCode(4, 0), 0x46) << "flashing F";
+    EXPECT_EQ(Console().ScreenCode(4, 8), 0xA0) << "a normal space between the flashing words";
     EXPECT_EQ(Console().ScreenCode(6, 0), 0xE1) << "lower-case a";
     RgbFrame frame = machine->Frame();
     EXPECT_TRUE(CellIs(frame, 0, 0, 'N', kLightGrey, kBlack));
