@@ -164,6 +164,20 @@ TEST(DebuggerSession, CommandLineEditing) {
     r.Command("?" + std::string(76, ' ') + "3" + "4", "0000000000000011z");
 }
 
+TEST(DebuggerSession, AKeyStopsALongTrace) {
+    // 0800 INX / BNE $0800 / INY / JMP $0800: Y counts rounds of 514 instructions.
+    RunningMachine r(0x0800, {0xE8, 0xD0, 0xFD, 0xC8, 0x4C, 0x00, 0x08});
+    Enter(r);
+    r.Command("R PC 800", "PC=0800");
+    r.Command("R Y 0", "Y=00");
+    r.Type("T 0\n");  // 65536 instructions, 127 rounds, unless a key comes
+    r.Type(" ");
+    ASSERT_TRUE(r.WaitFor([&] { return r.Row(23).substr(0, 5) == ":T 0 "; })) << r.ScreenLines();
+    std::string line = r.Row(19);
+    int y = std::stoi(line.substr(line.find("Y=") + 2, 2), nullptr, 16);
+    EXPECT_LT(y, 0x40) << line;
+}
+
 TEST(DebuggerSession, UndefinedOpcodeStopsAfterIt) {
     // 0800 NOP, $0B, 0802 NOP, JMP $0802
     RunningMachine r(0x0800, {0xEA, 0x0B, 0xEA, 0x4C, 0x02, 0x08});
