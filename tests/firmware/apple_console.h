@@ -1,8 +1,8 @@
 // The emulated program's text screen and keyboard as the firmware tests use
 // them: text page 1 read as ASCII, and a keyboard that hands the program one
 // key at a time. A run ends when the program reads the keyboard and finds no
-// key waiting (or, as a guard, after a few seconds); Type() resumes it with
-// the next key.
+// key waiting (or after a time limit, a few seconds unless the test says
+// otherwise); Type() resumes it with the next key.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -45,11 +45,12 @@ public:
         m_.attention.handlers[3] = [](Machine& m) { m.host.quitRequested = true; };
     }
 
-    // Runs the instruction stream from where it stands until it waits for a key.
-    void Resume() {
+    // Runs the instruction stream from where it stands until it waits for a key
+    // or the time is up.
+    void Resume(std::chrono::milliseconds limit = std::chrono::seconds(5)) {
         ClearEvent(m_, kEventDebugger | kWaitingForKey);
         m_.host.quitRequested = false;
-        guard_.Begin();
+        guard_.Begin(limit);
         RunInstructions(m_);
         guard_.End();
         waitingForKey_ = (m_.attention.flags.load() & kWaitingForKey) != 0;
@@ -106,7 +107,7 @@ private:
     }
     static void ClearStrobeWrite(Machine& m, uint16_t, uint8_t) { m.keyboard.appleKeyLatch &= 0x7F; }
 
-    // Ends a run that takes more than a few seconds, as the host would.
+    // Ends a run that takes longer than its limit, as the host would.
     class RunGuard {
     public:
         explicit RunGuard(Machine& m) : thread_([this, &m] { Watch(m); }) {}
@@ -118,11 +119,11 @@ private:
             changed_.notify_one();
             thread_.join();
         }
-        void Begin() {
+        void Begin(std::chrono::milliseconds limit) {
             {
                 std::lock_guard lock(mutex_);
                 running_ = true;
-                deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+                deadline_ = std::chrono::steady_clock::now() + limit;
             }
             changed_.notify_one();
         }

@@ -28,8 +28,9 @@ public:
 };
 
 // Copies the files the machine reads from the build's demo directory.
-inline void CopyDemoFiles(const TempDirectory& dir) {
+inline void CopyDemoFiles(const TempDirectory& dir, bool withDisk = true) {
     for (const char* name : {"Apple.ROM", "Floppy.ROM", "Serial.ROM", "Floppy6A.dsk"}) {
+        if (!withDisk && std::string(name) == "Floppy6A.dsk") continue;
         std::vector<uint8_t> bytes = ReadBuiltFile(name);
         ASSERT_FALSE(bytes.empty()) << "the build should have made " << name;
         dir.Write(name, bytes);
@@ -51,7 +52,7 @@ public:
     // Runs from the reset until the program first waits for a key.
     void PowerOn() { console.Resume(); }
 
-    // The reset key, while the program waits for a key.
+    // The reset key, between two runs.
     void PressReset() {
         RaiseEvent(m, kEventReset);
         m.cpu.SetAttention();
