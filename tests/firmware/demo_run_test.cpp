@@ -16,11 +16,13 @@ namespace {
 TEST(DemoRun, TheProgramBootsTheDemoDiskInItsDirectory) {
     TempDirectory dir;
     CopyDemoFiles(dir);
+    // One key at a time, each awaited on the screen.
     dir.Write("steps.script",
               "wait-screen \"DEMO DISK MENU\" 10000\n"
               "type 4\n"
-              "type HELLO\n"
-              "wait-screen HELLO 5000\n"
+              "wait-screen \"TYPE ANYTHING\" 5000\n"
+              "type Q\n"
+              "wait-screen Q 5000\n"
               "screen screen.txt\n"
               "quit\n");
     std::string command = "cd '" + dir.path().string() + "' && '" APPLE2_BINARY
@@ -30,7 +32,7 @@ TEST(DemoRun, TheProgramBootsTheDemoDiskInItsDirectory) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << dir.Read("err.txt");
     std::string screen = dir.Read("screen.txt");
     EXPECT_EQ(screen.substr(0, 31), "TYPE ANYTHING; ESC FOR THE MENU") << screen;
-    EXPECT_NE(screen.find("HELLO"), std::string::npos) << screen;
+    EXPECT_EQ(screen.substr(2 * 41, 1), "Q") << screen;
     EXPECT_EQ(dir.Read("Floppy6A.dsk")[15 * 256 + 8], 1) << "the boot was counted on the disk";
 }
 
