@@ -318,6 +318,12 @@ private:
     FormatArguments::iterator end_;
 };
 
+class StringSink : public CharacterSink {
+public:
+    void Put(uint8_t c) override { text.push_back(static_cast<char>(c)); }
+    std::string text;
+};
+
 class WindowSink : public CharacterSink {
 public:
     explicit WindowSink(TextConsole& console) : console_(console) {}
@@ -331,6 +337,12 @@ private:
 
 void FormatOutput(CharacterSink& out, std::string_view format, FormatArguments arguments) {
     Formatter(out, format, arguments).Run();
+}
+
+std::string FormatToString(std::string_view format, FormatArguments arguments) {
+    StringSink sink;
+    FormatOutput(sink, format, arguments);
+    return sink.text;
 }
 
 void FormatOutput(TextConsole& console, std::string_view format, FormatArguments arguments) {

@@ -10,6 +10,7 @@
 #pragma once
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 namespace a2 {
@@ -27,6 +28,9 @@ using FormatArguments = std::initializer_list<const void*>;
 // The format ends at its last byte or at a NUL, wherever that falls. A
 // conversion whose arguments the list does not hold prints nothing.
 void FormatOutput(CharacterSink& out, std::string_view format, FormatArguments arguments = {});
+
+// What the format prints, as text.
+std::string FormatToString(std::string_view format, FormatArguments arguments = {});
 
 // Prints into the current text window.
 void FormatOutput(TextConsole& console, std::string_view format, FormatArguments arguments = {});

@@ -17,7 +17,6 @@ const DelimiterEntry CommandLineDelimiters[] = {
 
 namespace {
 constexpr uint8_t kEscape = 27;
-constexpr unsigned kTokenCapacity = 128;
 }  // namespace
 
 void StepBackOnDigit(Machine& m, uint8_t delimiterCode) {
@@ -29,12 +28,21 @@ CommandResult PrintUsage(Machine& m, CommandNumber command) {
     return CommandResult::Stay;
 }
 
-Token ReadCommandWord(Machine& m) {
+Token ReadLineToken(Machine& m, const DelimiterEntry* delimiters) {
     CommandLine& line = m.debugger.line;
-    Token t = ReadToken(line.text.data(), line.position, '\r', CommandLineDelimiters, kTokenCapacity,
-                        line.token.data());
-    if (t.delimiterClass & kHandBack) --line.position;
-    UppercaseToken(line.token.data(), t.length);
+    return ReadToken(line.text.data(), line.position, '\r', delimiters, CommandLine::kTokenCapacity,
+                     line.token.data());
+}
+
+std::optional<CommandNumber> LookupCommandWord(Machine& m, const Token& word) {
+    UppercaseToken(m.debugger.line.token.data(), word.length);
+    return LookupCommand(m.debugger.line.token.data(), word.length);
+}
+
+Token ReadCommandWord(Machine& m) {
+    Token t = ReadLineToken(m, CommandLineDelimiters);
+    if (t.delimiterClass & kHandBack) --m.debugger.line.position;
+    UppercaseToken(m.debugger.line.token.data(), t.length);
     return t;
 }
 

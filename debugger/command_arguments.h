@@ -24,6 +24,13 @@ void StepBackOnDigit(Machine& m, uint8_t delimiterCode);
 // Prints the command's usage text; a handler returns what this returns.
 CommandResult PrintUsage(Machine& m, CommandNumber command);
 
+// ReadToken on the command line at its shared position, into its token buffer;
+// the carriage return ends the text.
+Token ReadLineToken(Machine& m, const DelimiterEntry* delimiters);
+
+// The command that the word just read names, the word upper-cased first.
+std::optional<CommandNumber> LookupCommandWord(Machine& m, const Token& word);
+
 // A word read with the command-line delimiters into the line's token buffer,
 // upper-cased; a digit that ended it is handed back to the line.
 Token ReadCommandWord(Machine& m);

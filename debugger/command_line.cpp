@@ -27,12 +27,10 @@ CommandResult CommandLoop(Machine& m) {
 }
 
 CommandResult RunCommand(Machine& m) {
-    CommandLine& line = m.debugger.line;
-    line.position = 0;
-    Token word = ReadToken(line.text.data(), line.position, '\r', CommandLineDelimiters, 128, line.token.data());
+    m.debugger.line.position = 0;
+    Token word = ReadLineToken(m, CommandLineDelimiters);
     if (word.endOfText || word.length == 0) return CommandResult::Stay;
-    UppercaseToken(line.token.data(), word.length);
-    std::optional<CommandNumber> command = LookupCommand(line.token.data(), word.length);
+    std::optional<CommandNumber> command = LookupCommandWord(m, word);
     if (!command) {
         Print(m, "\\nInvalid command - type help");
         return CommandResult::Stay;

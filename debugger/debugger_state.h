@@ -96,7 +96,8 @@ struct CommandLine {
     static constexpr int kMaximumTyped = 78;
     std::array<uint8_t, kCapacity> text{};
     uint16_t position = 0;
-    std::array<char, 128> token{};  // the last word read
+    static constexpr unsigned kTokenCapacity = 128;
+    std::array<char, kTokenCapacity> token{};  // the last word read
 };
 
 struct PatternBuffer {

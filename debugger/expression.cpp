@@ -3,6 +3,7 @@
 #include "config/tokenizer.h"
 #include "console/value_stack.h"
 #include "core/machine.h"
+#include "debugger/command_arguments.h"
 #include "debugger/keyword_table.h"
 #include "debugger/register_snapshot.h"
 
@@ -128,7 +129,7 @@ private:
 
     Item ReadItem() {
         uint16_t start = line_.position;
-        Token t = ReadToken(line_.text.data(), line_.position, '\r', kExpressionDelimiters, 128, line_.token.data());
+        Token t = ReadLineToken(m_, kExpressionDelimiters);
         if (t.endOfText) return {Item::Stop, 0, StopPlace::EndOfLine};
         uint8_t code = t.delimiterClass;
         if (t.length == 0) {

@@ -27,19 +27,16 @@ void ListHelpLines(Machine& m) {
 
 CommandResult HelpCommand(Machine& m, uint8_t delimiterCode) {
     if (delimiterCode & kHandBack) return PrintUsage(m, CommandNumber::Help);
-    CommandLine& line = m.debugger.line;
     Token word;
     do {
         // Digits do not split the word here: H BP1 is the help of BP.
-        word = ReadToken(line.text.data(), line.position, '\r', ConfigDelimiters, 128, line.token.data());
+        word = ReadLineToken(m, ConfigDelimiters);
     } while (!word.endOfText && word.length == 0);
     if (word.endOfText) {
         ListHelpLines(m);
         return PrintUsage(m, CommandNumber::Help);
     }
-    UppercaseToken(line.token.data(), word.length);
-    std::optional<CommandNumber> command = LookupCommand(line.token.data(), word.length);
-    return PrintUsage(m, command.value_or(CommandNumber::Help));
+    return PrintUsage(m, LookupCommandWord(m, word).value_or(CommandNumber::Help));
 }
 
 }  // namespace a2

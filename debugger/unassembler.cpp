@@ -121,12 +121,6 @@ uint16_t WordAt(Machine& m, uint16_t address) {
     return static_cast<uint16_t>(m.Ram()[address] | m.Ram()[static_cast<uint16_t>(address + 1)] << 8);
 }
 
-class StringSink : public CharacterSink {
-public:
-    void Put(uint8_t c) override { text.push_back(static_cast<char>(c)); }
-    std::string text;
-};
-
 constexpr int kCodeRows = 11;
 constexpr int kMnemonicColumn = 16;
 constexpr int kOperandColumn = 21;
@@ -144,9 +138,7 @@ std::string OperandText(uint16_t address, const uint8_t bytes[3]) {
     if (mode == kModeRelative) word = BranchTarget(address, bytes[1]);
     const void* value = mode == kModeUndefined ? &bytes[0] : info.length == 2 && mode != kModeRelative ? &bytes[1]
                                                                                                         : static_cast<const void*>(&word);
-    StringSink sink;
-    FormatOutput(sink, info.operandFormat, {value});
-    return sink.text;
+    return FormatToString(info.operandFormat, {value});
 }
 
 std::optional<uint16_t> EffectiveAddress(Machine& m, uint8_t mode, uint16_t operandAddress, uint8_t x, uint8_t y) {

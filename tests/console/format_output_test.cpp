@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "string_sink.h"
+
 
 namespace a2 {
 namespace {
 
-using testing::Format;
+std::string Format(std::string_view format, FormatArguments arguments = {}) {
+    return FormatToString(format, arguments);
+}
 
 const uint8_t kByte0A = 0x0A, kByteFF = 0xFF, kByte80 = 0x80, kByte40 = 0x40;
 const uint16_t kWordAF = 0x00AF, kMinus5 = 0xFFFB, kTen = 10, kEight = 8, kSeven = 7, k123 = 123, kFive = 5,
