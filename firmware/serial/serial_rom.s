@@ -151,27 +151,37 @@ return: ply
         rts
 
 ; The first call through $Cn00: a call through CSW when CSW points there,
-; otherwise one through KSW. The hook is moved on to its own entry; a KSW
-; that points at $Cn00 as well is moved to the input entry. Y = direction.
+; else one through KSW when KSW does. The hook is moved on to its own entry;
+; a KSW that points at $Cn00 as well is moved to the input entry at once. A
+; call through neither hook (a program calling $Cn00 itself) prints A.
+; Y = direction.
 find_direction:
-        lda MSLOT
-        cmp CSWH
-        bne @input
-        lda CSWL
-        bne @input
+        ldx #CSWL
+        jsr points_here
+        bne @not_output
         lda #OUTPUT_ENTRY
         sta CSWL
-        lda MSLOT
-        cmp KSWH
-        bne @output
-        lda KSWL
+        ldx #KSWL
+        jsr points_here
         bne @output
         lda #INPUT_ENTRY
         sta KSWL
 @output:
         ldy #DIRECTION_OUT
         rts
-@input: lda #INPUT_ENTRY
+@not_output:
+        ldx #KSWL
+        jsr points_here
+        bne @output
+        lda #INPUT_ENTRY
         sta KSWL
         ldy #DIRECTION_IN
         rts
+
+; X = CSWL or KSWL: Z set when that hook points at $Cn00.
+points_here:
+        lda MSLOT
+        cmp 1,x
+        bne @done
+        lda 0,x
+@done:  rts

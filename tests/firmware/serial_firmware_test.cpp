@@ -56,5 +56,13 @@ TEST_F(SerialFirmware, InOneReadsLinesFromTheTerminalAsWellAsTheKeyboard) {
     EXPECT_TRUE(Console().ShowsText("0302- C2")) << Console().Screen();
 }
 
+TEST_F(SerialFirmware, ACallStraightToTheSlotPagePrintsAAndLeavesTheHooksAlone) {
+    Console().Type("C100G\r");
+    ASSERT_TRUE(Console().WaitingForKey());
+    EXPECT_EQ(machine->m.memory.apple[0x36] | machine->m.memory.apple[0x37] << 8, 0xFDF0);
+    EXPECT_EQ(machine->m.memory.apple[0x38] | machine->m.memory.apple[0x39] << 8, 0xFD1B);
+    EXPECT_EQ(terminal->Receive(1, std::chrono::milliseconds(300)).size(), 1u);
+}
+
 }  // namespace
 }  // namespace a2::test
