@@ -41,8 +41,10 @@ void ServiceHostInterrupts(Machine& m, bool atInstructionBoundary) {
     uint32_t tail = m.host.queueTail.load(std::memory_order_relaxed);
     while (tail != m.host.queueHead.load(std::memory_order_acquire)) {
         uint8_t code = m.host.queue[tail % HostInterrupts::kQueueSize].load(std::memory_order_relaxed);
-        m.host.queueTail.store(++tail, std::memory_order_release);
         KeyboardInterrupt(m, code);
+        // Taken from the queue only once handled, so a producer that sees the queue
+        // empty also sees what the key did to the latches.
+        m.host.queueTail.store(++tail, std::memory_order_release);
     }
     m.host.atInstructionBoundary = wasAtBoundary;
 }
