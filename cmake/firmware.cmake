@@ -51,15 +51,24 @@ assemble_firmware(${FIRMWARE_OBJECT_DIR}/demo.bin demo.cfg ${DEMO_SOURCES})
 add_executable(make_demo_disk tools/make_demo_disk.cpp cards/nibble_codec.cpp)
 target_include_directories(make_demo_disk PRIVATE ${CMAKE_SOURCE_DIR})
 
+# The disk as built stays in build/firmware, where the tests take it from; the
+# copy in build/demo is the user's, which the demo rewrites at every boot. It is
+# replaced only when the disk itself is built anew.
 add_custom_command(
-  OUTPUT ${DEMO_DIR}/Floppy6A.dsk
-  COMMAND make_demo_disk ${DEMO_DIR}/Floppy6A.dsk ${FIRMWARE_OBJECT_DIR}/boot_sector.bin ${FIRMWARE_OBJECT_DIR}/demo.bin
+  OUTPUT ${FIRMWARE_OBJECT_DIR}/Floppy6A.dsk
+  COMMAND make_demo_disk ${FIRMWARE_OBJECT_DIR}/Floppy6A.dsk ${FIRMWARE_OBJECT_DIR}/boot_sector.bin ${FIRMWARE_OBJECT_DIR}/demo.bin
   DEPENDS make_demo_disk ${FIRMWARE_OBJECT_DIR}/boot_sector.bin ${FIRMWARE_OBJECT_DIR}/demo.bin
   COMMENT "Writing the demo disk"
   VERBATIM)
+add_custom_command(
+  OUTPUT ${DEMO_DIR}/Floppy6A.dsk
+  COMMAND ${CMAKE_COMMAND} -E copy ${FIRMWARE_OBJECT_DIR}/Floppy6A.dsk ${DEMO_DIR}/Floppy6A.dsk
+  DEPENDS ${FIRMWARE_OBJECT_DIR}/Floppy6A.dsk
+  VERBATIM)
 
 add_custom_target(firmware ALL
-  DEPENDS ${DEMO_DIR}/Apple.ROM ${DEMO_DIR}/Floppy.ROM ${DEMO_DIR}/Serial.ROM ${DEMO_DIR}/Floppy6A.dsk)
+  DEPENDS ${DEMO_DIR}/Apple.ROM ${DEMO_DIR}/Floppy.ROM ${DEMO_DIR}/Serial.ROM ${DEMO_DIR}/Floppy6A.dsk
+          ${FIRMWARE_OBJECT_DIR}/Floppy6A.dsk)
 
 # The emulator is run in build/demo and the tests use its files, so building
 # either builds the firmware too; both targets are defined after this file.

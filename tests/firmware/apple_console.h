@@ -24,8 +24,11 @@
 namespace a2::test {
 
 // A file the build laid out in build/demo.
+// The files as the build made them: the ROMs from build/demo, the demo disk
+// from build/firmware (the copy in build/demo changes whenever it is booted).
 inline std::vector<uint8_t> ReadBuiltFile(const std::string& name) {
-    std::ifstream in(std::string(APPLE2_BUILD_DIR) + "/demo/" + name, std::ios::binary);
+    std::string folder = name == "Floppy6A.dsk" ? "/firmware/" : "/demo/";
+    std::ifstream in(std::string(APPLE2_BUILD_DIR) + folder + name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
