@@ -10,7 +10,7 @@ namespace a2 {
 
 namespace {
 
-struct Specification {
+struct Directive {
     bool leftJustify = false;
     bool plus = false;
     bool byteValue = false;
@@ -109,7 +109,7 @@ private:
         return static_cast<uint8_t>(value);
     }
 
-    void ReadPrecision(Specification& s) {
+    void ReadPrecision(Directive& s) {
         if (Peek() != '.') {
             s.precision = 0;
             return;
@@ -124,7 +124,7 @@ private:
     }
 
     void Conversion() {
-        Specification s;
+        Directive s;
         while (!AtEnd()) {
             char c = Peek();
             switch (c) {
@@ -167,7 +167,7 @@ private:
 
     // Width and precision bytes, then the value's address; false when the list
     // does not hold them all.
-    bool FetchArguments(Specification& s, const void*& value) {
+    bool FetchArguments(Directive& s, const void*& value) {
         if (s.widthFromList) {
             const void* p = NextArgument();
             if (!p) return false;
@@ -182,7 +182,7 @@ private:
         return value != nullptr;
     }
 
-    void Convert(Specification& s, char conversion) {
+    void Convert(Directive& s, char conversion) {
         if (conversion == '%') {
             Put('%');
             return;
@@ -190,7 +190,7 @@ private:
         bool isCharacter = conversion == 'c' || conversion == 'C';
         bool isString = conversion == 's' || conversion == 'S';
         unsigned radix = RadixOf(conversion);
-        if (!isCharacter && !isString && radix == 0) return;  // unknown: dropped with its specification
+        if (!isCharacter && !isString && radix == 0) return;  // unknown: dropped with its directive
 
         const void* value = nullptr;
         if (!FetchArguments(s, value)) return;
@@ -209,14 +209,14 @@ private:
     }
 
     // Characters and strings: space fill before the text, or after it when left-justified.
-    void PutPadded(const Specification& s, std::string_view text) {
+    void PutPadded(const Directive& s, std::string_view text) {
         unsigned fill = s.width > text.size() ? static_cast<unsigned>(s.width - text.size()) : 0;
         if (!s.leftJustify) PutRepeated(' ', fill);
         Put(text);
         if (s.leftJustify) PutRepeated(' ', fill);
     }
 
-    void Number(const Specification& s, char conversion, unsigned radix, const void* address) {
+    void Number(const Directive& s, char conversion, unsigned radix, const void* address) {
         bool isFixed = conversion == 'f' || conversion == 'F';
         bool isSigned = isFixed || conversion == 'd' || conversion == 'D';
         bool upper = conversion == 'X' || conversion == 'H';
@@ -287,7 +287,7 @@ private:
         digits.insert(digits.begin(), '1');
     }
 
-    void PutField(const Specification& s, char sign, const std::string& digits) {
+    void PutField(const Directive& s, char sign, const std::string& digits) {
         std::string body;
         if (sign) body.push_back(sign);
         body += digits;

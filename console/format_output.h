@@ -1,5 +1,5 @@
-// The debugger's formatting engine: a format string with conversion
-// specifications and backslash escapes, and a list of the addresses of the
+// The debugger's formatting engine: a format string with its %
+// directives and backslash escapes, and a list of the addresses of the
 // values (never the values themselves).
 //
 // Conversions: % c s x h X H d D u U o O b B f F. Flags: - + t/T (byte value)
