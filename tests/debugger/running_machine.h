@@ -61,6 +61,8 @@ public:
         std::optional<PcKey> key = KeyByName(name);
         ASSERT_TRUE(key) << name;
         Send(MakeCode(*key));
+        // A key that reaches the latches is taken before the next one comes.
+        if (!WaitFor([&] { return !(m.keyboard.hostKeyLatch.load() & 0x80); })) ADD_FAILURE() << name << " not taken";
         Send(BreakCode(*key));
     }
 
