@@ -11,6 +11,23 @@ namespace a2 {
 namespace {
 constexpr uint8_t kBackspace = 8;
 constexpr uint8_t kCarriageReturn = 13;
+
+// Rubs out the last character shown. A window backspace stops at column 0, but
+// a line longer than a row wrapped there, so the character sits at the end of
+// the row above.
+void RubOut(Machine& m) {
+    CursorPosition at = GetCursor(m.console);
+    if (at.column != 0 || at.row == 0) {
+        WindowPutChar(m.console, kBackspace);
+        return;
+    }
+    const TextWindow& w = m.debugger.panes.command;
+    auto row = static_cast<int16_t>(at.row - 1);
+    auto lastColumn = static_cast<int16_t>(w.right - w.left);
+    SetCursor(m.console, row, lastColumn);
+    WindowPutChar(m.console, ' ');
+    SetCursor(m.console, row, lastColumn);
+}
 }  // namespace
 
 CommandResult CommandLoop(Machine& m) {
@@ -48,7 +65,7 @@ unsigned ReadCommandLine(Machine& m) {
         uint8_t key = WaitHostKey(m);
         if (key == kBackspace) {
             if (count == 0) continue;
-            WindowPutChar(m.console, key);
+            RubOut(m);
             --count;
             continue;
         }
@@ -56,7 +73,7 @@ unsigned ReadCommandLine(Machine& m) {
         line.text[count] = key;
         if (key == kCarriageReturn) break;
         if (count == CommandLine::kMaximumTyped)
-            WindowPutChar(m.console, kBackspace);  // shown for a moment, then refused
+            RubOut(m);  // shown for a moment, then refused
         else
             ++count;
     }
