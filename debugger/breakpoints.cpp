@@ -99,14 +99,16 @@ void DisarmBreakpoints(Machine& m) {
     d.memoryList.count = 0;
     // In the reverse order of arming: of two breakpoints at one address the
     // later saved the earlier's $0B, so the earlier's original byte goes back last.
+    std::optional<uint16_t> ranPlanted;
     for (int i = kTemporaryBreakpoint; i >= 0; --i) {
         const BreakpointRecord& r = d.breakpoints[i];
         if (!Armed(r) || KindOf(r) != kSoftwareBreakpoint) continue;
         m.Ram()[r.address] = r.savedOrAccess;
-        // The planted $0B ran and its routine fetched the next opcode: run the
-        // instruction it stood in for.
-        if (d.snapshot.fetchPosition == static_cast<uint16_t>(r.address + 2)) SetSnapshotPc(m, r.address);
+        // The planted $0B ran and its routine fetched the next opcode.
+        if (d.snapshot.fetchPosition == static_cast<uint16_t>(r.address + 2)) ranPlanted = r.address;
     }
+    // Run the instruction it stood in for, fetched once every byte is back.
+    if (ranPlanted) SetSnapshotPc(m, *ranPlanted);
     d.breakpoints[kTemporaryBreakpoint].flags = 0;
 }
 
