@@ -103,6 +103,8 @@ void DisarmBreakpoints(Machine& m) {
     for (int i = kTemporaryBreakpoint; i >= 0; --i) {
         const BreakpointRecord& r = d.breakpoints[i];
         if (!Armed(r) || KindOf(r) != kSoftwareBreakpoint) continue;
+        // A program loaded over the $0B, or memory banked in over it, stays.
+        if (m.Ram()[r.address] != kBreakpointOpcode) continue;
         m.Ram()[r.address] = r.savedOrAccess;
         // The planted $0B ran and its routine fetched the next opcode.
         if (d.snapshot.fetchPosition == static_cast<uint16_t>(r.address + 2)) ranPlanted = r.address;
