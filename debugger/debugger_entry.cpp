@@ -49,6 +49,9 @@ void EnterDebugger(Machine& m) {
     PlaceCodePage(m);
     DrawAllPanes(m);
     if (CommandLoop(m) == CommandResult::Resume) {
+        // The machine runs freely now, also when an undefined opcode ended a
+        // trace before its count ran out.
+        ClearEvent(m, kEventTrace);
         GiveScreenToApple(m);
         ArmBreakpoints(m);
         m.run.debuggerActive = false;
