@@ -2,7 +2,9 @@
 // also when the line runs on into a second row of the command area.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "running_machine.h"
 
@@ -28,8 +30,10 @@ TEST(CommandLineEcho, BackspaceRubsOutAcrossTheRowBreak) {
     r.Type(line);
     ASSERT_TRUE(r.WaitFor([&] { return Trimmed(r.Row(24)) == "22222"; })) << r.ScreenLines();
     r.Type(std::string(7, '\b'));  // the five on the new row and two at the end of the one above
-    ASSERT_TRUE(r.WaitFor([&] { return Trimmed(r.Row(24)).empty(); })) << r.ScreenLines();
-    EXPECT_EQ(Trimmed(r.Row(23)), ":? " + std::string(35, '1')) << r.ScreenLines();
+    // The screen is published a little after the keys are taken: wait for the final picture.
+    EXPECT_TRUE(r.WaitFor([&] {
+        return Trimmed(r.Row(23)) == ":? " + std::string(35, '1') && Trimmed(r.Row(24)).empty();
+    })) << r.ScreenLines();
 }
 
 TEST(CommandLineEcho, RefusedCharacterAfterAFullSecondRowLeavesNoTrace) {
@@ -39,9 +43,13 @@ TEST(CommandLineEcho, RefusedCharacterAfterAFullSecondRowLeavesNoTrace) {
     // 78 characters end at the right edge of the second row; the 79th is refused.
     std::string line = "? " + std::string(76, '1');
     r.Type(line + "9");
-    ASSERT_TRUE(r.WaitFor([&] { return Trimmed(r.Row(23)) == std::string(39, '1'); })) << r.ScreenLines();
-    EXPECT_EQ(Trimmed(r.Row(22)), ":? " + std::string(37, '1')) << r.ScreenLines();
-    EXPECT_EQ(Trimmed(r.Row(24)), "") << r.ScreenLines();
+    // The screen is published a little after the keys are taken; a picture from
+    // before the 9 would look the same, so let a few frames pass first.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(r.WaitFor([&] {
+        return Trimmed(r.Row(22)) == ":? " + std::string(37, '1') && Trimmed(r.Row(23)) == std::string(39, '1') &&
+               Trimmed(r.Row(24)).empty();
+    })) << r.ScreenLines();
 }
 
 }  // namespace
