@@ -14,6 +14,7 @@
 #include "core/startup.h"
 #include "platform/automation/automation.h"
 #include "platform/display_adapter.h"
+#include "platform/exit_write_back.h"
 #include "platform/headless/screen_access.h"
 #include "platform/options.h"
 #include "platform/sdl/audio.h"
@@ -86,6 +87,7 @@ int RunApplication(const Options& options) {
     if (!automation.Prepare(options)) return 2;
 
     std::atomic<bool> ended{false};
+    ExitWriteBack exitWriteBack(machine, ended);
     int exitCode = 0;
     std::thread emulation([&] {
         try {
