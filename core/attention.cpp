@@ -23,7 +23,10 @@ void AttentionDispatcher(Machine& m) {
     uint8_t word = m.cpu.attention.exchange(0);
     if (word & kHostAttention) {
         ServiceHostInterrupts(m, true);
-        word |= m.cpu.attention.exchange(0);
+        // Keep what arrived meanwhile (a tick during the slowdown wait) for the
+        // next boundary; take only the attention bit the ticks may have raised.
+        uint8_t arrived = m.cpu.attention.fetch_and(static_cast<uint8_t>(~kCpuAttention));
+        word |= arrived & kCpuAttention;
     }
     if (!(word & kCpuAttention)) return;
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "core/attention.h"
@@ -131,6 +133,24 @@ TEST(HostInterrupts, TicksAreServicedAtTheNextBoundaryAndDeliverPendingEvents) {
     EXPECT_EQ(ran, std::vector<int>{2});
     EXPECT_EQ(m.timer.ticks, 1u);
     g_ran = nullptr;
+}
+
+
+TEST(HostInterrupts, ATickArrivingWhileTicksAreServicedWaitsForTheNextBoundary) {
+    Machine m;
+    m.memory.apple.reset(new uint8_t[0x10000]());
+    m.timer.slowdownCount = 100;  // each tick waits 7.5 ms
+    PostTick(m);
+    std::thread late([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        PostTick(m);
+    });
+    AttentionDispatcher(m);
+    late.join();
+    // Dropping it would let the machine run a whole tick period unslowed.
+    EXPECT_NE(m.cpu.attention.load() & kHostAttention, 0);
+    AttentionDispatcher(m);
+    EXPECT_EQ(m.timer.ticks, 2u);
 }
 
 }  // namespace
