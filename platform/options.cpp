@@ -92,6 +92,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             LoadRequest load;
             if (at == std::string::npos || at == 0 || !ParseHex16(v.substr(at + 1), load.address))
                 return error = "--load takes FILE@ADDR with a hexadecimal address", false;
+            if (load.address >= 0xC000) return error = "--load takes an address below C000 (RAM ends at BFFF)", false;
             load.file = v.substr(0, at);
             options.loads.push_back(load);
         } else if (arg == "--run") {

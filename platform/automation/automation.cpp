@@ -97,7 +97,7 @@ void Automation::Start(const std::atomic<bool>& ended) {
             while (!ended_->load()) {
                 if (std::chrono::steady_clock::now() >= until) {
                     std::ostringstream message;
-                    message << "timed out after " << timeoutSeconds_ << " seconds";
+                    message << "timed out after " << timeoutSeconds_ << (timeoutSeconds_ == 1 ? " second" : " seconds");
                     Fail(message.str());
                     return;
                 }

@@ -76,6 +76,12 @@ TEST_F(AutomationProgram, TimeoutEndsWithStatusOne) {
     EXPECT_EQ(result.err, "apple2: timed out after 0.3 seconds\n");
 }
 
+TEST_F(AutomationProgram, LoadAboveRamIsRefused) {
+    auto result = Run("--load echo.bin@C000");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "apple2: --load takes an address below C000 (RAM ends at BFFF)\nTry 'apple2 --help'.\n");
+}
+
 TEST_F(AutomationProgram, MalformedScriptIsReportedBeforeTheMachineStarts) {
     auto result = Run("", "wait soon\n");
     EXPECT_EQ(result.status, 2);
