@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -142,7 +141,8 @@ TEST(HostInterrupts, ATickArrivingWhileTicksAreServicedWaitsForTheNextBoundary) 
     m.timer.slowdownCount = 100;  // each tick waits 7.5 ms
     PostTick(m);
     std::thread late([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Once the first tick is taken, its service (and its wait) has begun.
+        while (m.host.pendingTicks.load() != 0) std::this_thread::yield();
         PostTick(m);
     });
     AttentionDispatcher(m);
