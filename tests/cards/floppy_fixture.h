@@ -72,12 +72,13 @@ protected:
 
     // Reads nibbles until the address field of physical sector p has passed.
     void FindAddressField(int p) {
+        const uint8_t mark = Controller().drives[Controller().currentDrive].format->addressMark;
         int last[3] = {0, 0, 0};
         for (int n = 0; n < 3 * 6128; ++n) {
             last[0] = last[1];
             last[1] = last[2];
             last[2] = Read(kSwitchShiftData);
-            if (last[0] == 0xD5 && last[1] == 0xAA && last[2] == 0x96) {
+            if (last[0] == 0xD5 && last[1] == 0xAA && last[2] == mark) {
                 Read(kSwitchShiftData), Read(kSwitchShiftData);  // volume
                 Read(kSwitchShiftData), Read(kSwitchShiftData);  // track
                 uint8_t odd = Read(kSwitchShiftData), even = Read(kSwitchShiftData);
