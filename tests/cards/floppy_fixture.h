@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cards/device_types.h"
+#include "cards/drive_attach.h"
 #include "cards/floppy_controller.h"
 #include "core/io_page.h"
 #include "core/machine.h"
@@ -48,6 +49,12 @@ protected:
         t.name[slot] = d.name;
         d.configure(m, slot, 0);
         slot_ = slot;
+        AttachDrives();
+    }
+    // Opens the images named for both drives of the controller.
+    void AttachDrives() {
+        AttachImage(m, slot_, 0);
+        AttachImage(m, slot_, 1);
     }
 
     FloppyControllerState& Controller() { return static_cast<FloppyControllerState&>(*m.slots.card[slot_]); }

@@ -24,8 +24,8 @@ protected:
         dir.Write(name, image);
         Install(6);
         if (std::strcmp(name, "Floppy6A.dsk") != 0) {
-            std::strcpy(Drive(0).fileName, name);
-            AttachImage(m, Drive(0));
+            Drive(0).fileName = name;
+            AttachImage(m, 6, 0);
         }
         return image;
     }
@@ -131,7 +131,7 @@ TEST_F(DiskImage, WriteAfterAStepLandsInTheNewTrack) {
 TEST_F(DiskImage, SectorWithoutFieldsKeepsItsOwnBytes) {
     auto image = InstallImage(test::kImage16Size);
     dir.Write("Floppy6B.dsk", RandomBytes(test::kImage16Size, 2));
-    AttachImage(m, Drive(1));
+    AttachImage(m, 6, 1);
     Read(kSwitchShiftData);
     DriveState& drive = Drive(0);
     const int p = 3;
