@@ -54,6 +54,7 @@ bool ReadLoads(const Options& options, Machine& m) {
 }  // namespace
 
 int RunApplication(const Options& options) {
+    IgnoreFileSizeSignal();
     QuitSignals signals;
     Machine machine;
     if (!ReadLoads(options, machine)) return 2;

@@ -123,6 +123,25 @@ protected:
         WriteNibbles(nibbles);
     }
 
+    // Reads the data field after the address field of physical sector p, as
+    // a program does, and decodes it.
+    std::vector<uint8_t> ReadSector(int p) {
+        FindAddressField(p);
+        const DiskFormat& format = *Controller().drives[Controller().currentDrive].format;
+        uint8_t last[3] = {0, 0, 0};
+        for (int n = 0; n < 64 && !(last[0] == 0xD5 && last[1] == 0xAA && last[2] == 0xAD); ++n) {
+            last[0] = last[1];
+            last[1] = last[2];
+            last[2] = Read(kSwitchShiftData);
+        }
+        std::vector<uint8_t> field(format.secondaryCount + 256);
+        for (auto& n : field) n = Read(kSwitchShiftData);
+        uint8_t work[512];
+        std::vector<uint8_t> data(256);
+        DecodeDataField(format, field.data(), 0, work, data.data());
+        return data;
+    }
+
     void WriteSector(int p, const std::vector<uint8_t>& data) {
         FindAddressField(p);
         WriteDataField(data);
