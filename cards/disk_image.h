@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "cards/nibble_codec.h"
+#include "core/host_files.h"
 #include "core/slots.h"
-#include "platform/host_files.h"
 
 namespace a2 {
 
