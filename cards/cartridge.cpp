@@ -5,9 +5,9 @@
 
 #include "cards/device_types.h"
 #include "config/section_reader.h"
+#include "core/host_files.h"
 #include "core/machine.h"
 #include "core/startup.h"
-#include "platform/host_files.h"
 
 namespace a2 {
 

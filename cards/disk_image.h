@@ -8,8 +8,8 @@
 
 #include "cards/image_format.h"
 #include "cards/nibble_codec.h"
+#include "core/host_files.h"
 #include "core/slots.h"
-#include "platform/host_files.h"
 
 namespace a2 {
 

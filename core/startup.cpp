@@ -8,11 +8,11 @@
 #include "cards/floppy_controller.h"
 #include "config/configuration.h"
 #include "core/cpu.h"
+#include "core/host_files.h"
+#include "core/interrupt_source.h"
 #include "core/machine.h"
+#include "core/shutdown_screenshot.h"
 #include "io/keyboard.h"
-#include "platform/headless/screenshot.h"
-#include "platform/host_files.h"
-#include "platform/interrupt_source.h"
 #include "video/display.h"
 
 namespace a2 {
