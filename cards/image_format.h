@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "cards/nibble_codec.h"
-#include "platform/host_files.h"
+#include "core/host_files.h"
 
 namespace a2 {
 
