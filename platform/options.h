@@ -28,6 +28,7 @@ struct Options {
     std::optional<uint16_t> runAddress;
     std::string script;  // a file, or "-" for standard input
     double timeoutSeconds = 0;  // 0: none
+    std::vector<std::string> images;  // for drives 1 and 2 of the last disk controller
     bool help = false;
     bool version = false;
 };
