@@ -93,7 +93,7 @@ TEST(DebuggerSession, BreakpointsTraceAndProceed) {
     EXPECT_TRUE(r.Shows("PC=0810"));
     r.Command("BL", " 0) Enabled     0810h   Software");
 
-    // Execute breakpoints are checked from the next tick on.
+    // Execute breakpoints are checked from the first instruction on.
     r.Command("BC", ":BC");
     r.Command("BP 810 E", "BP0");
     r.Command("R PC 800", "PC=0800");
