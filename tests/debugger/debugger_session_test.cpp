@@ -155,6 +155,30 @@ TEST(DebuggerSession, BreakpointListAndHelpPageWithEscape) {
     r.ExpectScreen(" 5) Enabled     0905h   Software");
 }
 
+// A page shows only its own lines, also the last one that is not full.
+TEST(DebuggerSession, ListingPagesDoNotRepeatLines) {
+    RunningMachine r(0x0800, kLoop);
+    Enter(r);
+    r.Command("H", "Press any key to continue...");
+    for (int page = 2; page <= 7; ++page) {
+        r.Key("SPACE");
+        r.ExpectScreen("Press any key to continue...");
+    }
+    ASSERT_TRUE(r.WaitFor([&] { return r.Shows("FL     Flip"); })) << r.ScreenLines();
+    EXPECT_EQ(r.Row(20).substr(0, 6), "P     ");
+    EXPECT_EQ(r.Row(21).substr(0, 6), "FL    ");
+    EXPECT_FALSE(r.Shows("BL     List breakpoint")) << r.ScreenLines();
+    r.Key("SPACE");
+    r.ExpectScreen("Help <command>");
+
+    for (int i = 0; i < 6; ++i) r.Command("BP 90" + std::to_string(i), "BP 90" + std::to_string(i));
+    r.Command("BL", "Press any key to continue...");
+    r.Key("SPACE");
+    r.ExpectScreen(" 5) Enabled     0905h   Software");
+    EXPECT_EQ(r.Row(20).substr(0, 3), " 4)");
+    EXPECT_FALSE(r.Shows(" 3) Enabled")) << r.ScreenLines();
+}
+
 TEST(DebuggerSession, CommandLineEditing) {
     RunningMachine r(0x0800, kLoop);
     Enter(r);
