@@ -68,6 +68,7 @@ bool ReadLabelFiles(const Options& options, Machine& m) {
 }  // namespace
 
 int RunApplication(const Options& options) {
+    IgnoreFileSizeSignal();
     QuitSignals signals;
     Machine machine;
     if (!ReadLoads(options, machine) || !ReadLabelFiles(options, machine)) return 2;
