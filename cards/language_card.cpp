@@ -48,6 +48,15 @@ ConfigCursor ConfigureLanguageCard(Machine& m, int slot, ConfigCursor cursor) {
 uint8_t SwitchRead(Machine& m, uint16_t address, int slot, uint8_t) { return LanguageCardSwitch(m, slot, address & 0x0F); }
 void SwitchWrite(Machine& m, uint16_t address, uint8_t, int slot) { LanguageCardSwitch(m, slot, address & 0x0F); }
 
+// The card's reset line acts as two reads of $C081: ROM for reading, bank 2
+// write-enabled. The machine's reset runs this before the processor fetches its
+// vector, so the vector comes from the ROM even when a program had the RAM
+// shown.
+void ResetLanguageCard(Machine& m, int slot) {
+    LanguageCardSwitch(m, slot, 1);
+    LanguageCardSwitch(m, slot, 1);
+}
+
 void WriteCardRam(Machine& m, uint16_t address, uint8_t value, uint16_t offset) {
     LanguageCardShared& cards = LanguageCards(m);
     if (cards.writeCard == kNoLanguageCard) return;
@@ -122,7 +131,7 @@ const SlotDevice LanguageCardDevice = {
     StoreByteWrite,   // romWrite
     HeldByteRead,     // expRead
     IgnoreSlotWrite,  // expWrite
-    NoSlotAction,     // reset: the card keeps its state and RAM
+    ResetLanguageCard,
 };
 
 }  // namespace a2

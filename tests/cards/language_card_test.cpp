@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/attention.h"
 #include "core/slot_routing.h"
 #include "tests/support/configured_machine.h"
 
@@ -13,8 +14,9 @@ using test::SystemRomByte;
 // The default language card in slot 0, switched through $C080-$C08F.
 class LanguageCard : public ::testing::Test {
 protected:
-    void SetUp() override {
-        test::ExitOutcome outcome = run.Read("[SLOT 3]\nTYPE=LANGUAGE\n");
+    void SetUp() override { Configure("[SLOT 3]\nTYPE=LANGUAGE\n"); }
+    void Configure(const std::string& ini) {
+        test::ExitOutcome outcome = run.Read(ini);
         ASSERT_FALSE(outcome.exited) << outcome.standardError;
         ASSERT_TRUE(run.Holds(0, kDeviceLanguage));
     }
@@ -138,13 +140,40 @@ TEST_F(LanguageCard, SwitchingWithinTheShownBankKeepsWhatWasWritten) {
     EXPECT_EQ(ReadMemory(m, 0xD000), 0x61);
 }
 
-TEST_F(LanguageCard, ResetLeavesTheRamShownAndWritable) {
+// Reset acts as two reads of $C081: the ROM is read, bank 2 of half 0 written.
+// (With a second card, the one reset last would take the writes.)
+class OneLanguageCard : public LanguageCard {
+protected:
+    void SetUp() override { Configure(""); }
+};
+
+TEST_F(OneLanguageCard, ResetShowsTheRomAndWritesGoToBankTwo) {
+    for (int shown : {0x3, 0xB, 0x7, 0xF}) {
+        SCOPED_TRACE(shown);
+        Switches({shown, shown});
+        WriteMemory(m, 0xD000, static_cast<uint8_t>(shown));
+        ResetSlots(m);
+        EXPECT_TRUE(ShowsRom());
+        WriteMemory(m, 0xD001, 0xB2);
+        WriteMemory(m, 0xE001, 0xE2);
+        Switch(0);
+        EXPECT_EQ(ReadMemory(m, 0xD001), 0xB2) << "bank 2 of half 0 took the write";
+        EXPECT_EQ(ReadMemory(m, 0xE001), 0xE2);
+        Switch(shown & ~3);
+        EXPECT_EQ(ReadMemory(m, 0xD000), shown) << "the RAM kept what was written before";
+        WriteMemory(m, 0xD001, 0x00);
+        WriteMemory(m, 0xE001, 0x00);
+        Switch(2);
+    }
+}
+
+TEST_F(OneLanguageCard, TheResetVectorComesFromTheRomWhenTheRamWasShown) {
     Switches({3, 3});
-    WriteMemory(m, 0xD000, 0x01);
-    ResetSlots(m);
-    EXPECT_EQ(ReadMemory(m, 0xD000), 0x01);
-    WriteMemory(m, 0xD000, 0x02);
-    EXPECT_EQ(ReadMemory(m, 0xD000), 0x02);
+    WriteMemory(m, 0xFFFC, 0x00);
+    WriteMemory(m, 0xFFFD, 0x00);
+    ResetEvent(m);
+    uint16_t vector = static_cast<uint16_t>(SystemRomByte(0xFFFC) | SystemRomByte(0xFFFD) << 8);
+    EXPECT_EQ(m.cpu.pc, static_cast<uint16_t>(vector + 1)) << "fetched past the first opcode of the ROM's target";
 }
 
 TEST_F(LanguageCard, RomPageOfItsSlotIsRam) {
