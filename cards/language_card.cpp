@@ -28,6 +28,14 @@ void ShowUpper(Machine& m, const LanguageCardState& card, int x) {
     std::memcpy(m.Ram() + 0xE000, card.ram + UpperOffset(x), kUpperSize);
 }
 
+// The RAM starts as a copy of the system ROM in both banks and halves, as a
+// card that the system has loaded with it: a program that shows the RAM finds
+// the machine's vectors and routines there, and what it finds is repeatable.
+void LoadRomImage(LanguageCardState& card, const LanguageCardShared& cards) {
+    for (int x : {0x0, 0x8, 0x4, 0xC}) std::memcpy(card.ram + BankOffset(x), cards.romCopy, kBankSize);
+    for (int x : {0x0, 0x4}) std::memcpy(card.ram + UpperOffset(x), cards.romCopy + kBankSize, kUpperSize);
+}
+
 ConfigCursor ConfigureLanguageCard(Machine& m, int slot, ConfigCursor cursor) {
     std::unique_ptr<CardState>& shared = m.slots.sharedByType[kDeviceLanguage];
     if (!shared) {
@@ -38,9 +46,9 @@ ConfigCursor ConfigureLanguageCard(Machine& m, int slot, ConfigCursor cursor) {
         for (int page = 0xD0; page <= 0xDF; ++page) m.memory.pageWrite[page] = WriteBankD000;
         for (int page = 0xE0; page <= 0xFF; ++page) m.memory.pageWrite[page] = WriteUpperE000;
     }
-    // The RAM starts cleared so that what a program finds there is repeatable.
-    auto* card = new (std::nothrow) LanguageCardState();
+    auto* card = new (std::nothrow) LanguageCardState;
     if (!card) FatalError(m, kNotEnoughMemory);
+    LoadRomImage(*card, LanguageCards(m));
     m.slots.card[slot].reset(card);
     return ReadDeviceKeys(m, cursor, nullptr, nullptr, kInvalidParameter, slot);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "core/attention.h"
 #include "core/slot_routing.h"
 #include "tests/support/configured_machine.h"
@@ -19,6 +21,9 @@ protected:
         test::ExitOutcome outcome = run.Read(ini);
         ASSERT_FALSE(outcome.exited) << outcome.standardError;
         ASSERT_TRUE(run.Holds(0, kDeviceLanguage));
+        // Cleared RAM tells the card's RAM apart from the ROM.
+        for (int slot : {0, 3})
+            if (run.Holds(slot, kDeviceLanguage)) std::memset(a2::LanguageCard(m, slot).ram, 0, kLanguageCardRamSize);
     }
     uint8_t Switch(int x, int slot = 0) { return ReadMemory(m, static_cast<uint16_t>(0xC080 + 16 * slot + x)); }
     void Switches(std::initializer_list<int> xs) {
@@ -34,6 +39,19 @@ protected:
     test::ConfiguredMachine run;
     Machine& m = run.m;
 };
+
+TEST(LanguageCardRam, StartsAsACopyOfTheSystemRomInEveryBankAndHalf) {
+    test::ConfiguredMachine run;
+    ASSERT_FALSE(run.ReadWithoutFile().exited);
+    const uint8_t* ram = a2::LanguageCard(run.m, 0).ram;
+    for (int half : {0x0000, 0x4000}) {
+        for (int bank : {0x0000, 0x1000})
+            for (int offset : {0x000, 0x39A, 0xFFF})
+                EXPECT_EQ(ram[half + bank + offset], SystemRomByte(static_cast<uint16_t>(0xD000 + offset)));
+        for (int offset : {0x0000, 0x1800, 0x1FFE})
+            EXPECT_EQ(ram[half + 0x2000 + offset], SystemRomByte(static_cast<uint16_t>(0xE000 + offset)));
+    }
+}
 
 TEST_F(LanguageCard, AfterStartUpTheRomIsShownAndWritesAreIgnored) {
     EXPECT_EQ(m.memory.pageWrite[0xD0], WriteBankD000);
@@ -53,7 +71,7 @@ TEST_F(LanguageCard, SwitchReadsReturnTheNibbleWithBit7ForRam) {
 
 TEST_F(LanguageCard, TwoReadsOfC083ShowWritableRam) {
     Switches({3, 3});
-    EXPECT_EQ(ReadMemory(m, 0xD000), 0x00) << "the card's RAM starts cleared";
+    EXPECT_EQ(ReadMemory(m, 0xD000), 0x00) << "the cleared RAM is shown";
     WriteMemory(m, 0xD000, 0x42);
     WriteMemory(m, 0xE000, 0x43);
     EXPECT_EQ(ReadMemory(m, 0xD000), 0x42);
