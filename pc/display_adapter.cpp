@@ -1,0 +1,182 @@
+#include "pc/display_adapter.h"
+
+namespace a2 {
+
+DisplayAdapter::DisplayAdapter(AdapterFamily family, uint8_t switchSetting)
+    : family_(family), switchSetting_(switchSetting),
+      memory_(family == AdapterFamily::Ega ? 4 * 0x10000 : 0x4000) {
+    SetMode(0x03);
+}
+
+std::unique_ptr<DisplayAdapter> DisplayAdapter::MakeEga(uint8_t switchSetting) {
+    return std::unique_ptr<DisplayAdapter>(new DisplayAdapter(AdapterFamily::Ega, switchSetting));
+}
+
+std::unique_ptr<DisplayAdapter> DisplayAdapter::MakeCga() {
+    return std::unique_ptr<DisplayAdapter>(new DisplayAdapter(AdapterFamily::Cga, 0));
+}
+
+std::unique_ptr<DisplayAdapter> MakeDisplayAdapter(AdapterChoice choice) {
+    switch (choice) {
+    case AdapterChoice::EgaEnhanced:
+        return DisplayAdapter::MakeEga(9);
+    case AdapterChoice::Ega:
+        return DisplayAdapter::MakeEga(6);
+    case AdapterChoice::Cga:
+        break;
+    }
+    return DisplayAdapter::MakeCga();
+}
+
+void DisplayAdapter::SetMode(uint8_t mode) {
+    bool keepMemory = (mode & kKeepMemory) != 0;
+    mode &= 0x7F;
+    if (family_ == AdapterFamily::Ega) {
+        SetEgaMode(mode, keepMemory);
+    } else {
+        SetCgaMode(mode, keepMemory);
+    }
+}
+
+void DisplayAdapter::SetCursorShape(uint16_t shape) { cursorShape_ = shape; }
+
+void DisplayAdapter::SetCursorPosition(int row, int column) {
+    cursorRow_ = row;
+    cursorColumn_ = column;
+}
+
+void DisplayAdapter::SetPaletteRegisters(const uint8_t (&values)[17]) {
+    if (family_ != AdapterFamily::Ega) return;
+    for (int i = 0; i < 17; ++i) palette_[i] = values[i] & 0x3F;
+}
+
+void DisplayAdapter::ToggleBlink(uint8_t selector) {
+    if (family_ == AdapterFamily::Ega) blink_ = (selector & 1) != 0;
+}
+
+void DisplayAdapter::GetEgaInformation(uint8_t& colourMono, uint8_t& memory, uint8_t& switchSetting) const {
+    if (family_ != AdapterFamily::Ega) return;
+    colourMono = 0;  // colour
+    memory = 3;      // 256 KB
+    switchSetting = switchSetting_;
+}
+
+void DisplayAdapter::OutPort(uint16_t port, uint8_t value) {
+    switch (port) {
+    case kCrtcIndex:
+        crtcIndex_ = value & 0x1F;
+        break;
+    case kCrtcData:
+        crtc_[crtcIndex_] = value;
+        break;
+    case kCgaModeControl:
+        if (family_ == AdapterFamily::Cga) modeControl_ = value & 0x3F;
+        break;
+    case kCgaColourSelect:
+        if (family_ == AdapterFamily::Cga) colourSelect_ = value & 0x3F;
+        break;
+    case kSequencerIndex:
+        sequencerIndex_ = value & 0x07;
+        break;
+    case kSequencerData:
+        if (family_ == AdapterFamily::Ega && sequencerIndex_ == kSequencerMapMask) mapMask_ = value & 0x0F;
+        break;
+    case kGraphicsIndex:
+        graphicsIndex_ = value & 0x0F;
+        break;
+    case kGraphicsData:
+        if (family_ != AdapterFamily::Ega) break;
+        if (graphicsIndex_ == kGraphicsReadMapSelect) readMap_ = value & 0x03;
+        if (graphicsIndex_ == kGraphicsMiscellaneous) miscellaneous_ = value & 0x0F;
+        break;
+    default:
+        break;
+    }
+}
+
+long DisplayAdapter::PlaneOffset(uint16_t segment, uint16_t offset) const {
+    long linear = (static_cast<long>(segment) << 4) + offset;
+    if (family_ == AdapterFamily::Cga) {
+        if (linear < 0xB8000 || linear >= 0xC0000) return -1;
+        return (linear - 0xB8000) & 0x3FFF;
+    }
+    // Graphics controller register 6, bits 2-3: the window the planes appear in.
+    static constexpr long kWindowStart[4] = {0xA0000, 0xA0000, 0xB0000, 0xB8000};
+    static constexpr long kWindowSize[4] = {0x20000, 0x10000, 0x8000, 0x8000};
+    int map = (miscellaneous_ >> 2) & 3;
+    long start = kWindowStart[map];
+    if (linear < start || linear >= start + kWindowSize[map]) return -1;
+    return (linear - start) & 0xFFFF;
+}
+
+uint8_t DisplayAdapter::ReadScreen(uint16_t segment, uint16_t offset) const {
+    long o = PlaneOffset(segment, offset);
+    if (o < 0) return 0xFF;
+    if (family_ == AdapterFamily::Cga) return memory_[static_cast<size_t>(o)];
+    bool oddEven = (miscellaneous_ & 0x02) != 0;
+    int plane = oddEven ? static_cast<int>(o & 1) : readMap_;
+    return memory_[PlaneIndex(plane, static_cast<size_t>(o))];
+}
+
+void DisplayAdapter::WriteScreen(uint16_t segment, uint16_t offset, uint8_t value) {
+    long o = PlaneOffset(segment, offset);
+    if (o < 0) return;
+    size_t at = static_cast<size_t>(o);
+    if (family_ == AdapterFamily::Cga) {
+        memory_[at] = value;
+        return;
+    }
+    // Odd/even addressing sends even addresses to planes 0 and 2, odd ones to 1 and 3.
+    uint8_t planes = (miscellaneous_ & 0x02) != 0 ? static_cast<uint8_t>(0x05 << (at & 1)) : 0x0F;
+    planes &= mapMask_;
+    for (int plane = 0; plane < 4; ++plane) {
+        if (planes & (1 << plane)) memory_[PlaneIndex(plane, at)] = value;
+    }
+}
+
+uint8_t* DisplayAdapter::TextCells() { return memory_.data(); }
+
+void DisplayAdapter::ClearText(size_t bytes) {
+    for (size_t i = 0; i + 1 < bytes; i += 2) {
+        memory_[i] = 0x20;
+        memory_[i + 1] = 0x07;
+    }
+}
+
+void DisplayAdapter::CaptureText(ScreenImage& image, int columns, size_t memorySize) const {
+    image.layout = ScreenLayout::Text;
+    image.columns = columns;
+    image.width = columns * 8;
+    image.blinkEnabled = blink_;
+    image.cursorShape = cursorShape_;
+    image.cursorRow = cursorRow_;
+    image.cursorColumn = cursorColumn_;
+    // The CRT controller counts text addresses in cells.
+    size_t start = static_cast<size_t>(DisplayStart()) * 2;
+    size_t bytes = static_cast<size_t>(columns) * 2 * TextScreen::kRows;
+    for (size_t i = 0; i < bytes; ++i) image.data[i] = memory_[(start + i) % memorySize];
+}
+
+void DisplayAdapter::Capture(ScreenImage& image) const {
+    if (family_ == AdapterFamily::Ega) {
+        CaptureEga(image);
+    } else {
+        CaptureCga(image);
+    }
+}
+
+void DisplayAdapter::Publish() {
+    ScreenImage& picture = pictures_.Back();
+    Capture(picture);
+    sharedPictures_.Back() = picture;
+    pictures_.Publish();
+    sharedPictures_.Publish();
+}
+
+void DisplayAdapter::CopyNewestPicture(ScreenImage& image) {
+    std::lock_guard<std::mutex> lock(sharedReaders_);
+    if (const ScreenImage* newest = sharedPictures_.TakeNewest()) sharedNewest_ = newest;
+    image = sharedNewest_ ? *sharedNewest_ : ScreenImage{};
+}
+
+}  // namespace a2

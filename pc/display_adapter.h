@@ -1,0 +1,134 @@
+// An emulated PC colour display adapter, an EGA or a CGA, as the video code
+// drives it: the BIOS video services, the registers it programs and the screen
+// memory the processor sees at $A000 (EGA) and $B800. The emulation thread
+// drives it; the presenter gets copies of its picture through Publish.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "console/text_screen.h"
+#include "pc/adapter_choice.h"
+#include "pc/screen_image.h"
+#include "pc/triple_buffer.h"
+
+namespace a2 {
+
+enum class AdapterFamily : uint8_t { Ega, Cga };
+
+// I/O ports the adapters decode.
+enum AdapterPort : uint16_t {
+    kSequencerIndex = 0x3C4,
+    kSequencerData = 0x3C5,
+    kGraphicsIndex = 0x3CE,
+    kGraphicsData = 0x3CF,
+    kCrtcIndex = 0x3D4,
+    kCrtcData = 0x3D5,
+    kCgaModeControl = 0x3D8,
+    kCgaColourSelect = 0x3D9,
+};
+
+inline constexpr uint8_t kSequencerMapMask = 2;
+inline constexpr uint8_t kGraphicsReadMapSelect = 4;
+inline constexpr uint8_t kGraphicsMiscellaneous = 6;
+inline constexpr uint8_t kCrtcStartHigh = 0x0C;
+inline constexpr uint8_t kCrtcStartLow = 0x0D;
+inline constexpr uint8_t kKeepMemory = 0x80;  // mode number flag: do not clear the screen
+inline constexpr uint8_t kModeControlBlink = 0x20;
+
+class DisplayAdapter : public TextScreen {
+public:
+    // An EGA reporting the given switch setting (3 or 9: an enhanced colour
+    // display), or a CGA. Both start in PC mode 03h, as the PC's BIOS leaves it.
+    static std::unique_ptr<DisplayAdapter> MakeEga(uint8_t switchSetting);
+    static std::unique_ptr<DisplayAdapter> MakeCga();
+
+    AdapterFamily Family() const { return family_; }
+
+    // BIOS video services (interrupt 10h).
+    void SetMode(uint8_t mode);                            // 00h
+    void SetCursorShape(uint16_t shape) override;          // 01h
+    void SetCursorPosition(int row, int column) override;  // 02h, page 0
+    void SetPaletteRegisters(const uint8_t (&values)[17]); // 10h/02h, EGA only
+    void ToggleBlink(uint8_t selector);                    // 10h/03h, EGA only: 1 blink, 0 bright background
+    // 12h/10h: an EGA BIOS fills in its information; a CGA BIOS knows no such
+    // service and leaves the registers as they were.
+    void GetEgaInformation(uint8_t& colourMono, uint8_t& memory, uint8_t& switchSetting) const;
+    uint8_t BiosModeControlByte() const { return biosModeControl_; }  // BIOS data 0040:0065
+
+    void OutPort(uint16_t port, uint8_t value);
+
+    // Screen memory at segment:offset, through the adapter's address decoding
+    // (EGA: memory map, map mask, read map select, odd/even addressing).
+    uint8_t ReadScreen(uint16_t segment, uint16_t offset) const;
+    void WriteScreen(uint16_t segment, uint16_t offset, uint8_t value);
+
+    // The text buffer at the start of screen memory, the page BIOS text modes show.
+    uint8_t* TextCells() override;
+
+    // The picture as the adapter shows it now.
+    void Capture(ScreenImage& image) const;
+    // Emulation thread: hands a copy of the picture to the presenter.
+    void Publish();
+    // Presenter thread: the newest published picture, or nullptr if none is new.
+    const ScreenImage* TakeNewestPicture() { return pictures_.TakeNewest(); }
+    // Any other thread: a copy of the newest published picture (blank before the first).
+    void CopyNewestPicture(ScreenImage& image);
+
+    uint8_t Mode() const { return mode_; }
+    uint16_t DisplayStart() const { return static_cast<uint16_t>(crtc_[kCrtcStartHigh] << 8 | crtc_[kCrtcStartLow]); }
+
+private:
+    DisplayAdapter(AdapterFamily family, uint8_t switchSetting);
+
+    bool EnhancedDisplay() const { return switchSetting_ == 3 || switchSetting_ == 9; }
+    // Where in the planes (EGA) or the buffer (CGA) segment:offset lands; -1 if
+    // the adapter does not decode that address.
+    long PlaneOffset(uint16_t segment, uint16_t offset) const;
+    // EGA planes 0 and 1 are kept the way odd/even addressing sees them: the byte
+    // of plane p at offset o sits at o when p matches o's parity, else 64 KB on.
+    // So the text buffer (characters in plane 0, attributes in plane 1) is one run
+    // of character and attribute bytes.
+    static size_t PlaneIndex(int plane, size_t offset) {
+        if (plane >= 2) return static_cast<size_t>(plane) << 16 | offset;
+        return offset | static_cast<size_t>((plane ^ offset) & 1) << 16;
+    }
+
+    void SetEgaMode(uint8_t mode, bool keepMemory);
+    void SetCgaMode(uint8_t mode, bool keepMemory);
+    void ClearText(size_t bytes);
+    void CaptureEga(ScreenImage& image) const;
+    void CaptureCga(ScreenImage& image) const;
+    void CaptureText(ScreenImage& image, int columns, size_t memorySize) const;
+
+    AdapterFamily family_;
+    uint8_t switchSetting_;
+    uint8_t mode_ = 0x03;
+    std::vector<uint8_t> memory_;  // EGA: four 64 KB planes; CGA: 16 KB
+    uint8_t palette_[17] = {};
+    bool blink_ = true;
+    uint16_t cursorShape_ = 0x0607;
+    int cursorRow_ = 0;
+    int cursorColumn_ = 0;
+    uint8_t biosModeControl_ = 0x29;
+    uint8_t modeControl_ = 0x29;  // CGA port $3D8
+    uint8_t colourSelect_ = 0x30; // CGA port $3D9
+    uint8_t crtcIndex_ = 0;
+    uint8_t crtc_[32] = {};
+    uint8_t sequencerIndex_ = 0;
+    uint8_t mapMask_ = 0x03;
+    uint8_t graphicsIndex_ = 0;
+    uint8_t readMap_ = 0;
+    uint8_t miscellaneous_ = 0x0E;  // graphics controller register 6
+    TripleBuffer<ScreenImage> pictures_;
+    TripleBuffer<ScreenImage> sharedPictures_;  // for the readers other than the presenter
+    std::mutex sharedReaders_;                  // they take turns among themselves only
+    const ScreenImage* sharedNewest_ = nullptr;
+};
+
+// The host's choice: an EGA with an enhanced colour display (switch setting 9),
+// an EGA with a standard colour display (switch setting 6), or a CGA.
+std::unique_ptr<DisplayAdapter> MakeDisplayAdapter(AdapterChoice choice);
+
+}  // namespace a2

@@ -1,0 +1,106 @@
+// A software 8250-compatible UART in front of a host serial line. The register
+// semantics are the chip's: a one-byte receive buffer with data ready and
+// overrun, a transmit holding register, line control with divisor access, modem
+// control with loop-back and modem status. No interrupts are ever raised.
+#pragma once
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "pc/serial_port_line.h"
+
+namespace a2 {
+
+// Register offsets from the UART's base.
+enum UartRegister : int {
+    kUartData = 0,          // receive buffer / transmit holding; divisor low with DLAB
+    kUartInterruptEnable = 1,  // divisor high with DLAB
+    kUartInterruptId = 2,
+    kUartLineControl = 3,
+    kUartModemControl = 4,
+    kUartLineStatus = 5,
+    kUartModemStatus = 6,
+    kUartScratch = 7,
+};
+
+enum UartLineStatus : uint8_t {
+    kLsrDataReady = 0x01,
+    kLsrOverrun = 0x02,
+    kLsrParityError = 0x04,
+    kLsrFramingError = 0x08,
+    kLsrTransmitHoldingEmpty = 0x20,
+    kLsrTransmitterEmpty = 0x40,
+};
+
+enum UartLineControl : uint8_t {
+    kLcrBreak = 0x40,
+    kLcrDivisorAccess = 0x80,
+};
+
+enum UartModemControl : uint8_t {
+    kMcrDtr = 0x01,
+    kMcrRts = 0x02,
+    kMcrOut1 = 0x04,
+    kMcrOut2 = 0x08,
+    kMcrLoopBack = 0x10,
+};
+
+class SerialUart {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit SerialUart(std::unique_ptr<SerialLine> line);
+
+    uint8_t Read(int offset);
+    void Write(int offset, uint8_t value);
+
+    // How long one character of the current format takes on the line.
+    Clock::duration CharacterTime() const;
+
+private:
+    void ServiceReceiver();
+    void AdmitWaitingByte();
+    void Deliver(uint8_t byte);
+    bool RefillWaiting();
+    void Transmit(uint8_t byte);
+    bool FlushHeldByte();
+    void LineFormatChanged();
+    void ModemOutputsChanged();
+    uint8_t ReadModemStatus();
+    bool LoopBack() const { return (modemControl_ & kMcrLoopBack) != 0; }
+    uint8_t WordMask() const { return static_cast<uint8_t>(0xFF >> (3 - (lineControl_ & 3))); }
+    unsigned Divisor() const { return divisorLatch_ ? divisorLatch_ : 0x10000; }
+    LineFormat Format() const;
+
+    std::unique_ptr<SerialLine> line_;
+
+    uint16_t divisorLatch_;
+    uint8_t interruptEnable_ = 0;
+    uint8_t lineControl_ = 0x03;  // 8 data bits, 1 stop bit, no parity
+    uint8_t modemControl_ = 0;
+    uint8_t scratch_ = 0;
+
+    // Receiver: the buffer register and the bytes the host delivered that have
+    // not reached it yet. A byte waits until the buffer is read; one that is
+    // still unread a character time after it arrived is overwritten by the next.
+    uint8_t receiveBuffer_ = 0;
+    bool dataReady_ = false;
+    bool overrun_ = false;
+    Clock::time_point lastArrival_{};
+    uint8_t waiting_[4096];
+    size_t waitingStart_ = 0;
+    size_t waitingEnd_ = 0;
+
+    // Transmitter: a byte the host could not take yet.
+    bool holding_ = false;
+    uint8_t heldByte_ = 0;
+
+    LineFormat appliedFormat_;
+    bool breakOn_ = false;
+    bool dtrOn_ = false;
+    bool rtsOn_ = false;
+    uint8_t lastModemInputs_ = 0;  // modem status bits 7-4 at the last read
+};
+
+}  // namespace a2
