@@ -72,6 +72,7 @@ int RunApplication(const Options& options) {
     QuitSignals signals;
     Machine machine;
     if (!ReadLoads(options, machine) || !ReadLabelFiles(options, machine)) return 2;
+    machine.hostStart.diskImages = options.images;
     SerialPortSet serialPorts(std::to_array(options.com));
     if (!serialPorts.Error().empty()) {
         std::fprintf(stderr, "apple2: %s\n", serialPorts.Error().c_str());
