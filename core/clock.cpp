@@ -3,17 +3,24 @@
 #include <algorithm>
 
 #include "core/machine.h"
+#include "core/pacer.h"
+#include "core/speaker_sink.h"
 #include "io/timer.h"
 
 namespace a2 {
 
 namespace {
 
-// The host bit is looked at on every deadline, so one is never more than a
-// tick's cycles away.
+// A paced slice is a millisecond of wall time; the host bit is looked at on
+// every deadline, so one is never more than a tick's cycles away.
+uint64_t SliceCycles(unsigned speed) { return std::max<uint64_t>(1, kCpuHz * speed / 100 / 1000); }
+
 void ArmDeadline(Machine& m) {
+    const ClockState& c = m.clock;
     uint64_t next = m.cpu.Cycles() + kCyclesPerTick;
-    if (m.clock.cycleTicks) next = std::min(next, m.clock.nextTick);
+    if (c.cycleTicks) next = std::min(next, c.nextTick);
+    if (c.speedRun != kMaxSpeed) next = std::min(next, c.nextSlice);
+    if (c.gate.enabled) next = std::min(next, c.gate.stopAt);
     m.cpu.SetDeadline(next);
 }
 
@@ -25,20 +32,48 @@ void TickAtBoundary(Machine& m) {
     m.host.atInstructionBoundary = wasAtBoundary;
 }
 
+void EndSlice(Machine& m, uint64_t now) {
+    ClockState& c = m.clock;
+    if (SpeakerSink* speaker = m.platform.speaker) speaker->Advance(now, c.speedRun);
+    if (Pacer* pacer = m.platform.pacer) pacer->Pace(now, c.speedRun);
+    c.nextSlice = now + SliceCycles(c.speedRun);
+}
+
+void RunAtSpeed(Machine& m, unsigned speed, uint64_t now) {
+    ClockState& c = m.clock;
+    bool cycleTicks = !(c.wallTicksAtMax && speed == kMaxSpeed);
+    if (cycleTicks && !c.cycleTicks) c.nextTick = now + kCyclesPerTick;
+    c.cycleTicks = cycleTicks;
+    c.speedRun = speed;
+    c.started = true;
+    if (speed == kMaxSpeed) {
+        if (SpeakerSink* speaker = m.platform.speaker) speaker->Advance(now, kMaxSpeed);
+    } else {
+        EndSlice(m, now);
+    }
+}
+
 }  // namespace
 
-void SetCycleTicks(Machine& m, bool on) {
-    m.clock.cycleTicks = on;
-    m.clock.nextTick = m.cpu.Cycles() + kCyclesPerTick;
+bool WallTicks(const Machine& m) { return m.clock.wallTicksAtMax && m.clock.speed.load() == kMaxSpeed; }
+
+void StartClock(Machine& m) {
+    RunAtSpeed(m, m.clock.speed.load(), m.cpu.Cycles());
     ArmDeadline(m);
 }
 
 void ServiceClock(Machine& m) {
+    ClockState& c = m.clock;
     uint64_t now = m.cpu.Cycles();
-    if (m.clock.cycleTicks && now >= m.clock.nextTick) {
+    if (unsigned speed = c.speed.load(std::memory_order_relaxed); speed != c.speedRun || !c.started)
+        RunAtSpeed(m, speed, now);
+    if (c.cycleTicks && now >= c.nextTick) {
         TickAtBoundary(m);
-        m.clock.nextTick += kCyclesPerTick;
+        c.nextTick += kCyclesPerTick;
     }
+    if (c.speedRun != kMaxSpeed && now >= c.nextSlice) EndSlice(m, now);
+    if (c.gate.enabled && now >= c.gate.stopAt) StopAtGate(m);
+    c.cycles.store(now, std::memory_order_relaxed);
     ArmDeadline(m);
 }
 

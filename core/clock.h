@@ -1,27 +1,49 @@
-// Emulated time: the events the instruction stream meets at cycle counts. The
-// instruction loop counts cycles against a deadline (CpuState); when it is
-// reached, the dispatcher runs ServiceClock at that instruction boundary.
+// Emulated time: the events the instruction stream meets at cycle counts, and
+// the speed it runs at. The instruction loop counts cycles against a deadline
+// (CpuState); when it is reached, the dispatcher runs ServiceClock at that
+// instruction boundary.
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 #include "core/cpu_cycles.h"
+#include "core/run_gate.h"
 
 namespace a2 {
 
 struct Machine;
 
+// Speeds are percentages of the real machine's; kMaxSpeed runs as fast as the
+// host allows.
+inline constexpr unsigned kMaxSpeed = 0;
+inline constexpr unsigned kRealSpeed = 100;
+
 struct ClockState {
-    bool cycleTicks = false;  // the tick comes from the cycle count, not from the host
+    std::atomic<unsigned> speed{kMaxSpeed};  // asked for by any thread; taken at the next deadline
+    // Set before the run: at the highest speed the host's timer ticks instead of
+    // the cycle count, so that what the tick drives keeps its wall-time rate.
+    bool wallTicksAtMax = false;
+    std::atomic<uint64_t> cycles{0};  // the cycle count as of the last deadline, for other threads
+    RunGate gate;
+
+    // Emulation thread.
+    bool started = false;
+    unsigned speedRun = kMaxSpeed;  // the speed the clock runs at
+    bool cycleTicks = false;        // the tick comes from the cycle count
     uint64_t nextTick = 0;
+    uint64_t nextSlice = 0;  // the end of the paced slice
 };
 
-// Emulation thread, outside the instruction loop or in a handler: the timer
-// tick comes from the cycle count from now on (the first one a tick's cycles
-// away), or from the host's timer again.
-void SetCycleTicks(Machine& m, bool on);
+// Any thread: whether the host's timer ticks the machine now.
+bool WallTicks(const Machine& m);
 
-// At an instruction boundary: runs the events that are due and sets the
-// deadline to the next one.
+// Emulation thread, before the first instruction: sets up the tick, the pacing
+// and the deadline for the speed asked for.
+void StartClock(Machine& m);
+
+// At an instruction boundary: runs the events that are due (the tick, the end
+// of a paced slice, the end of the automation's step) and sets the deadline to
+// the next one.
 void ServiceClock(Machine& m);
 
 }  // namespace a2

@@ -123,8 +123,8 @@ void RunInstructions(Machine& m) {
 
     // Dispatched data accesses. Plain pages are served inline: the result is the
     // same as calling PlainRead or PlainWrite, and the check always follows the
-    // tables as they are. A page routine sees the cycle count of the instruction's
-    // start, and may ask for attention.
+    // tables as they are. A page routine sees the cycle count at the start of the
+    // instruction (a page crossing already counted), and may ask for attention.
     auto read = [&](uint16_t address) A2_LAMBDA_INLINE -> uint8_t {
         PageReadRoutine routine = pageRead[address >> 8];
         if (routine == PlainRead) [[likely]]

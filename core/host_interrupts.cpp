@@ -3,20 +3,19 @@
 #include "core/machine.h"
 #include "io/keyboard.h"
 #include "io/timer.h"
+#include "video/display.h"
 
 namespace a2 {
 
-namespace {
-void Wake(Machine& m) {
+void WakeEmulation(Machine& m) {
     m.cpu.attention.fetch_or(kHostAttention);
     m.host.wakeups.fetch_add(1);
     m.host.wakeups.notify_all();
 }
-}  // namespace
 
 void PostTick(Machine& m) {
     m.host.pendingTicks.fetch_add(1);
-    Wake(m);
+    WakeEmulation(m);
 }
 
 bool PostScanCode(Machine& m, uint8_t code) {
@@ -25,13 +24,13 @@ bool PostScanCode(Machine& m, uint8_t code) {
     if (head - tail >= HostInterrupts::kQueueSize) return false;
     m.host.queue[head % HostInterrupts::kQueueSize].store(code, std::memory_order_relaxed);
     m.host.queueHead.store(head + 1, std::memory_order_release);
-    Wake(m);
+    WakeEmulation(m);
     return true;
 }
 
 void PostQuit(Machine& m) {
     m.host.quitRequested.store(true);
-    Wake(m);
+    WakeEmulation(m);
 }
 
 void PostHostTask(Machine& m, std::function<void(Machine&)> task) {
@@ -40,7 +39,7 @@ void PostHostTask(Machine& m, std::function<void(Machine&)> task) {
         m.host.tasks.push_back(std::move(task));
     }
     m.host.tasksPending.store(true);
-    Wake(m);
+    WakeEmulation(m);
 }
 
 namespace {
@@ -73,9 +72,15 @@ void ServiceHostInterrupts(Machine& m, bool atInstructionBoundary) {
 bool WaitForHost(Machine& m, const std::function<bool()>& done) {
     for (;;) {
         uint32_t seen = m.host.wakeups.load();
+        // Taken before the input is serviced: whatever the automation posted
+        // before its step is then serviced before the step ends.
+        uint64_t granted = m.clock.gate.granted.load(std::memory_order_acquire);
         ServiceHostInterrupts(m, false);
         if (done()) return true;
         if (m.host.quitRequested.load()) return false;
+        // The machine stands still: what it shows now is its picture until then.
+        PublishFrame(m);
+        if (m.clock.gate.enabled) StopIdleAtGate(m, granted);
         m.host.wakeups.wait(seen);
     }
 }

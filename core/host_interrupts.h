@@ -39,6 +39,8 @@ struct HostInterrupts {
 void PostTick(Machine& m);
 bool PostScanCode(Machine& m, uint8_t code);  // false when the queue is full
 void PostQuit(Machine& m);
+// Has the emulation thread look at the host bit and at what waits for it.
+void WakeEmulation(Machine& m);
 void PostHostTask(Machine& m, std::function<void(Machine&)> task);
 
 // Emulation thread: runs every pending tick, queued scan code and host task.
@@ -46,6 +48,8 @@ void ServiceHostInterrupts(Machine& m, bool atInstructionBoundary);
 
 // Emulation thread, outside the instruction stream: services interrupts until
 // done() is true; returns false if the host asked the program to end first.
+// Whenever nothing is left to do it publishes the picture and, for the
+// automation, ends the step it runs in.
 bool WaitForHost(Machine& m, const std::function<bool()>& done);
 
 }  // namespace a2

@@ -30,6 +30,7 @@ namespace a2 {
 class InterruptSource;
 class DisplayAdapter;
 class SpeakerSink;
+class Pacer;
 class GamePortHardware;
 class SerialPortSet;
 
@@ -54,6 +55,7 @@ struct Platform {
     InterruptSource* interrupts = nullptr;  // the timer tick and the keyboard
     DisplayAdapter* display = nullptr;
     SpeakerSink* speaker = nullptr;
+    Pacer* pacer = nullptr;  // holds emulated time to wall time at the paced speeds
     GamePortHardware* gamePort = nullptr;
     SerialPortSet* serialPorts = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "cards/drive_attach.h"
 #include "cards/floppy_controller.h"
 #include "config/configuration.h"
+#include "core/clock.h"
 #include "core/cpu.h"
 #include "core/host_files.h"
 #include "core/interrupt_source.h"
@@ -62,6 +63,7 @@ void RunProgram(Machine& m) {
     StartUp(m);
     if (m.hostStart.started) m.hostStart.started();
     FetchNextInstruction(m);
+    StartClock(m);
     RunInstructions(m);
     // The instruction stream returns only when the host asked the program to end
     // (its window closed, a signal, the automation): end as the exit event does.

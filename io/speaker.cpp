@@ -1,12 +1,12 @@
 #include "io/speaker.h"
 
 #include "core/machine.h"
-#include "platform/speaker.h"
+#include "core/speaker_sink.h"
 
 namespace a2 {
 
 void SpeakerToggle(Machine& m) {
-    if (SpeakerSink* speaker = m.platform.speaker) speaker->Toggle();
+    if (SpeakerSink* speaker = m.platform.speaker) speaker->Toggle(m.cpu.Cycles());
 }
 
 uint8_t SpeakerToggleRead(Machine& m, uint16_t, uint8_t noValue) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/clock.h"
+
 namespace a2 {
 
 namespace {
@@ -11,71 +13,123 @@ namespace {
 // Cut-off of the DC-blocking filter: low enough to keep the clicks and tones,
 // high enough that a still speaker fades out within some tens of milliseconds.
 constexpr double kDcBlockHz = 20.0;
-// The sound clock follows the host clock gently (against drift) ...
-constexpr double kFollowFraction = 1.0 / 256;
-// ... and jumps to it only when it is this many latencies away (a stalled callback).
-constexpr double kJumpLatencies = 2.0;
+// The latency is kept by bending the pace a little: a quarter of a per cent for
+// every 10 ms it is off, at most a quarter of a per cent, which no ear hears.
+constexpr double kBendPerSecond = 0.25;
+constexpr double kMostBend = 0.0025;
+// A device that takes sound much slower than the emulation makes it would
+// leave the sound ever further behind: beyond half a second it is caught up
+// faster, in pitch, rather than by dropping toggles.
+constexpr double kLongestBacklogSeconds = 0.5;
 
 }  // namespace
 
-SpeakerRenderer::SpeakerRenderer(int sampleRate, int64_t latencyNs)
-    : samplePeriodNs_(1e9 / sampleRate),
-      latencyNs_(latencyNs),
+SpeakerRenderer::SpeakerRenderer(int sampleRate, double latencySeconds)
+    : sampleRate_(sampleRate),
+      latencySeconds_(latencySeconds),
       dcBlock_(1.0 - 2.0 * std::numbers::pi * kDcBlockHz / sampleRate),
-      queue_(new std::atomic<int64_t>[kQueueSize]) {}
+      queue_(new std::atomic<uint64_t>[kQueueSize]) {}
 
-void SpeakerRenderer::Toggle(int64_t timeNs) {
+void SpeakerRenderer::Toggle(uint64_t cycle) {
+    if (producerPercent_ == kMaxSpeed) return;
     uint32_t head = head_.load(std::memory_order_relaxed);
     if (head - tail_.load(std::memory_order_acquire) >= kQueueSize) return;
-    queue_[head % kQueueSize].store(timeNs, std::memory_order_relaxed);
+    queue_[head % kQueueSize].store(cycle, std::memory_order_relaxed);
     head_.store(head + 1, std::memory_order_release);
 }
 
-bool SpeakerRenderer::NextToggleBefore(double timeNs, int64_t& toggleNs) {
+void SpeakerRenderer::Advance(uint64_t cycle, unsigned percent) {
+    if (percent != producerPercent_) {
+        producerPercent_ = percent;
+        percent_.store(percent, std::memory_order_release);
+    }
+    progress_.store(cycle, std::memory_order_release);
+}
+
+bool SpeakerRenderer::TogglesPending() const {
+    return tail_.load(std::memory_order_acquire) != head_.load(std::memory_order_acquire);
+}
+
+bool SpeakerRenderer::NextToggleBefore(double cycle, uint64_t& toggle) {
     uint32_t tail = tail_.load(std::memory_order_relaxed);
     if (tail == head_.load(std::memory_order_acquire)) return false;
-    toggleNs = queue_[tail % kQueueSize].load(std::memory_order_relaxed);
-    if (static_cast<double>(toggleNs) >= timeNs) return false;
+    toggle = queue_[tail % kQueueSize].load(std::memory_order_relaxed);
+    if (static_cast<double>(toggle) >= cycle) return false;
     tail_.store(tail + 1, std::memory_order_release);
     return true;
 }
 
-void SpeakerRenderer::Resynchronise(double targetNs) {
-    // Toggles from before the new start position only leave the speaker where
-    // they put it.
-    int64_t toggleNs;
-    while (NextToggleBefore(targetNs, toggleNs)) level_ = -level_;
-    cursorNs_ = targetNs;
-    started_ = true;
+void SpeakerRenderer::SkipTogglesBefore(double cycle) {
+    uint64_t toggle;
+    while (NextToggleBefore(cycle, toggle)) level_ = -level_;
 }
 
-void SpeakerRenderer::Render(int16_t* out, int frames, int64_t nowNs) {
-    double targetNs = static_cast<double>(nowNs - latencyNs_);
-    double error = targetNs - cursorNs_;
-    if (!started_ || std::fabs(error) > kJumpLatencies * static_cast<double>(latencyNs_))
-        Resynchronise(targetNs);
-    else
-        cursorNs_ += error * kFollowFraction;
+// Takes what the producer published; a new speed starts the sound a latency
+// behind the emulation, and toggles from before that only set the speaker's
+// position (there are none after the highest speed, which queues none).
+void SpeakerRenderer::Follow() {
+    unsigned percent = percent_.load(std::memory_order_acquire);
+    progressSeen_ = static_cast<double>(progress_.load(std::memory_order_acquire));
+    if (percent == renderPercent_) return;
+    renderPercent_ = percent;
+    if (percent == kMaxSpeed) return;
+    double cyclesPerSecond = static_cast<double>(kCpuHz) * percent / 100.0;
+    cyclesPerSample_ = cyclesPerSecond / sampleRate_;
+    cursor_ = progressSeen_ - latencySeconds_ * cyclesPerSecond;
+    SkipTogglesBefore(cursor_);
+}
 
+double SpeakerRenderer::Bend(double backlog) const {
+    double offSeconds = (backlog / (cyclesPerSample_ * sampleRate_)) - latencySeconds_;
+    double bend = std::clamp(offSeconds * kBendPerSecond, -kMostBend, kMostBend);
+    double rush = std::clamp(offSeconds / kLongestBacklogSeconds - 1.0, 0.0, 1.0);
+    return bend + rush;
+}
+
+bool SpeakerRenderer::Ready(int frames) {
+    Follow();
+    if (renderPercent_ == kMaxSpeed) return true;
+    double step = cyclesPerSample_ * (1.0 + Bend(progressSeen_ - cursor_));
+    return cursor_ + frames * step <= progressSeen_;
+}
+
+int16_t SpeakerRenderer::Filter(double in) {
+    double out = in - lastIn_ + dcBlock_ * lastOut_;
+    lastIn_ = in;
+    lastOut_ = out;
+    return static_cast<int16_t>(std::lround(out * kAmplitude));
+}
+
+void SpeakerRenderer::Render(int16_t* out, int frames) {
+    Follow();
+    if (renderPercent_ == kMaxSpeed) {
+        // Silent, and the filter at rest wherever the speaker was left.
+        SkipTogglesBefore(progressSeen_);
+        lastIn_ = level_;
+        lastOut_ = 0;
+        std::fill(out, out + frames, int16_t{0});
+        return;
+    }
+    double step = cyclesPerSample_ * (1.0 + Bend(progressSeen_ - cursor_));
     for (int i = 0; i < frames; ++i) {
-        // The speaker's mean position over the sample period, so that toggles
-        // between two samples shape the wave instead of snapping to a sample.
-        double start = cursorNs_, end = cursorNs_ + samplePeriodNs_;
+        double start = cursor_, end = cursor_ + step;
+        if (end > progressSeen_) {
+            out[i] = Filter(level_);
+            continue;
+        }
+        // The speaker's mean position over the sample, so that toggles between
+        // two samples shape the wave instead of snapping to a sample.
         double area = 0, from = start;
-        int64_t toggleNs;
-        while (NextToggleBefore(end, toggleNs)) {
-            double at = std::max(static_cast<double>(toggleNs), start);  // a late toggle counts at once
+        uint64_t toggle;
+        while (NextToggleBefore(end, toggle)) {
+            double at = std::max(static_cast<double>(toggle), start);
             area += level_ * (at - from);
             from = at;
             level_ = -level_;
         }
         area += level_ * (end - from);
-        double in = area / samplePeriodNs_;
-        double outValue = in - lastIn_ + dcBlock_ * lastOut_;
-        lastIn_ = in;
-        lastOut_ = outValue;
-        out[i] = static_cast<int16_t>(std::lround(outValue * kAmplitude));
-        cursorNs_ = end;
+        out[i] = Filter(area / step);
+        cursor_ = end;
     }
 }
 

@@ -1,8 +1,11 @@
-// Renders the Apple speaker as sound: the emulation thread time-stamps every
-// toggle (host monotonic clock) into a lock-free queue, and the audio thread
-// turns the toggles into a square wave a fixed latency behind real time. A
-// DC-blocking filter lets a speaker left still fade to silence, so an idle
-// machine makes no sound whichever way its speaker was left.
+// Renders the Apple speaker as sound from the emulated cycle of every toggle: the
+// emulation thread queues the toggles and tells how far it has run, and the audio
+// thread turns them into a square wave at the device's rate, a short latency
+// behind the emulation. Pitch and rhythm come from the cycle counts alone: each
+// sample the device takes moves the renderer on by a sample's worth of emulated
+// time, bent by at most a quarter of a per cent to keep the latency; a device that
+// takes sound faster than the emulation makes it waits (Ready), and no toggle is
+// ever skipped. A DC-blocking filter lets a speaker left still fade to silence.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -12,38 +15,57 @@ namespace a2 {
 
 class SpeakerRenderer {
 public:
-    // latencyNs: how far behind the callback's "now" the rendered sound lies;
-    // must exceed one audio buffer so that every toggle is known when rendered.
-    SpeakerRenderer(int sampleRate, int64_t latencyNs);
+    // latencySeconds: how far behind the emulation the sound is rendered; must
+    // exceed one device buffer and a paced slice.
+    SpeakerRenderer(int sampleRate, double latencySeconds);
 
-    // Producer (one thread): a toggle at host time timeNs, in increasing order.
-    // Dropped when the queue is full (a speaker flipped far faster than sound).
-    void Toggle(int64_t timeNs);
+    // Producer (the emulation thread): a toggle at this cycle, in increasing
+    // order; dropped only when the queue is full (nobody renders).
+    void Toggle(uint64_t cycle);
+    // Producer: every toggle before this cycle has been given, at percent % of
+    // the real machine's speed. At the highest speed (0) the speaker is silent.
+    void Advance(uint64_t cycle, unsigned percent);
 
-    // Consumer (one thread): fills frames mono samples ending about latency
-    // before nowNs.
-    void Render(int16_t* out, int frames, int64_t nowNs);
+    // Consumer (the audio thread): whether the next frames samples can be
+    // rendered from what the emulation has run; always at the highest speed,
+    // where nothing is heard.
+    bool Ready(int frames);
+    // Consumer: the next frames mono samples; where the emulation has not run
+    // far enough the speaker holds still.
+    void Render(int16_t* out, int frames);
+    // Consumer or after the producer has stopped: whether toggles wait to be heard.
+    bool TogglesPending() const;
 
     static constexpr int16_t kAmplitude = 8000;
 
 private:
     static constexpr uint32_t kQueueSize = 1u << 16;  // a power of two
 
-    bool NextToggleBefore(double timeNs, int64_t& toggleNs);
-    void Resynchronise(double targetNs);
+    void Follow();
+    bool NextToggleBefore(double cycle, uint64_t& toggle);
+    void SkipTogglesBefore(double cycle);
+    double Bend(double backlog) const;
+    int16_t Filter(double in);
 
-    const double samplePeriodNs_;
-    const int64_t latencyNs_;
+    const int sampleRate_;
+    const double latencySeconds_;
     const double dcBlock_;  // pole of the DC-blocking filter
 
-    std::unique_ptr<std::atomic<int64_t>[]> queue_;
+    std::unique_ptr<std::atomic<uint64_t>[]> queue_;
     std::atomic<uint32_t> head_{0};  // written by the producer
     std::atomic<uint32_t> tail_{0};  // written by the consumer
+    std::atomic<uint64_t> progress_{0};
+    std::atomic<unsigned> percent_{0};
+
+    // Producer state.
+    unsigned producerPercent_ = 0;
 
     // Consumer state.
-    bool started_ = false;
-    double cursorNs_ = 0;  // host time of the next sample
-    double level_ = -1;    // the speaker's present position, -1 or +1
+    unsigned renderPercent_ = 0;
+    double progressSeen_ = 0;
+    double cyclesPerSample_ = 0;
+    double cursor_ = 0;  // the cycle of the next sample
+    double level_ = -1;  // the speaker's present position, -1 or +1
     double lastIn_ = -1, lastOut_ = 0;
 };
 

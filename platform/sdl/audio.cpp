@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <thread>
 
 namespace a2 {
 
@@ -11,18 +12,16 @@ namespace {
 
 constexpr int kSampleRate = 48000;
 constexpr int kBufferFrames = 512;  // about 11 ms a callback
-// One buffer for the callback's own length, and room for its jitter; the
-// device's queue comes on top, all within about 50 ms.
-constexpr int64_t kJitterNs = 8'000'000;
-
-int64_t HostNowNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-int64_t LatencyNs(int sampleRate, int bufferFrames) {
-    return static_cast<int64_t>(bufferFrames) * 1'000'000'000 / sampleRate + kJitterNs;
-}
+// The sound lies a buffer behind the emulation, with room for the callback's
+// jitter and the millisecond slices of the paced emulation.
+constexpr double kJitterSeconds = 0.010;
+// A callback waits at most this part of its buffer's time for the emulation,
+// so that a device that takes sound a little fast gets all of it, and one that
+// is left without (the debugger, a slowed machine) still plays on.
+constexpr int kWaitDivisor = 2;
+constexpr auto kWaitStep = std::chrono::microseconds(250);
+// At the end, toggles not yet heard are played out for at most this long.
+constexpr auto kLongestDrain = std::chrono::milliseconds(200);
 
 // Sound libraries report a missing sound card on standard error, where only the
 // program's own messages belong; they are silenced while the device opens.
@@ -47,42 +46,52 @@ private:
 
 }  // namespace
 
-SdlAudio::SdlAudio(int sampleRate, int bufferFrames) : renderer_(sampleRate, LatencyNs(sampleRate, bufferFrames)) {}
-
 std::unique_ptr<SdlAudio> SdlAudio::Open() {
     QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
-    SDL_AudioSpec wanted{};
+    SDL_AudioSpec wanted{}, obtained{};
     wanted.freq = kSampleRate;
     wanted.format = AUDIO_S16SYS;
     wanted.channels = 1;
     wanted.samples = kBufferFrames;
     wanted.callback = Callback;
-    // No changes allowed: SDL converts to the device's own format, so the
-    // renderer can be made for the rate asked for before the device opens.
-    std::unique_ptr<SdlAudio> audio(new SdlAudio(kSampleRate, kBufferFrames));
+    std::unique_ptr<SdlAudio> audio(new SdlAudio);
     wanted.userdata = audio.get();
-    audio->device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    // SDL converts the format; the rate and the buffer are taken as the device
+    // has them. The device stays paused until the renderer exists.
+    audio->device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
+                                         SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
     if (audio->device_ == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
+    double bufferSeconds = static_cast<double>(obtained.samples) / obtained.freq;
+    audio->renderer_ = std::make_unique<SpeakerRenderer>(obtained.freq, bufferSeconds + kJitterSeconds);
+    audio->longestWait_ = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::duration<double>(bufferSeconds / kWaitDivisor));
     SDL_PauseAudioDevice(audio->device_, 0);
     return audio;
 }
 
 SdlAudio::~SdlAudio() {
     if (device_ == 0) return;
+    auto until = std::chrono::steady_clock::now() + kLongestDrain;
+    while (renderer_->TogglesPending() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void SdlAudio::Toggle() { renderer_.Toggle(HostNowNs()); }
+void SdlAudio::Toggle(uint64_t cycle) { renderer_->Toggle(cycle); }
+void SdlAudio::Advance(uint64_t cycle, unsigned percent) { renderer_->Advance(cycle, percent); }
 
 void SdlAudio::Callback(void* self, Uint8* stream, int length) {
     auto* audio = static_cast<SdlAudio*>(self);
-    audio->renderer_.Render(reinterpret_cast<int16_t*>(stream), length / static_cast<int>(sizeof(int16_t)),
-                            HostNowNs());
+    int frames = length / static_cast<int>(sizeof(int16_t));
+    auto until = std::chrono::steady_clock::now() + audio->longestWait_;
+    while (!audio->renderer_->Ready(frames) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(kWaitStep);
+    audio->renderer_->Render(reinterpret_cast<int16_t*>(stream), frames);
 }
 
 }  // namespace a2

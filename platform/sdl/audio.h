@@ -1,11 +1,13 @@
-// The Apple speaker through SDL audio: toggles are time-stamped on the
-// emulation thread and rendered in the audio callback.
+// The Apple speaker through SDL audio: toggles carry their emulated cycle and
+// are rendered in the audio callback, which waits a little for an emulation
+// that has not yet run as far as the device wants sound.
 #pragma once
 #include <SDL.h>
 
+#include <chrono>
 #include <memory>
 
-#include "platform/speaker.h"
+#include "core/speaker_sink.h"
 #include "platform/speaker_renderer.h"
 
 namespace a2 {
@@ -14,17 +16,20 @@ class SdlAudio : public SpeakerSink {
 public:
     // Opens the default audio output; nullptr when there is none.
     static std::unique_ptr<SdlAudio> Open();
+    // Plays out the toggles not yet heard, then closes the device.
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    void Toggle() override;
+    void Toggle(uint64_t cycle) override;
+    void Advance(uint64_t cycle, unsigned percent) override;
 
 private:
-    SdlAudio(int sampleRate, int bufferFrames);
+    SdlAudio() = default;
     static void Callback(void* self, Uint8* stream, int length);
 
-    SpeakerRenderer renderer_;
+    std::unique_ptr<SpeakerRenderer> renderer_;
+    std::chrono::microseconds longestWait_{0};
     SDL_AudioDeviceID device_ = 0;
 };
 

@@ -27,7 +27,7 @@ TEST_F(ClockTest, TheTickComesEveryTicksCyclesAtTheFirstBoundaryAfter) {
         if (machine.timer.ticks > g_tickCycles.size()) g_tickCycles.push_back(machine.cpu.Cycles());
     };
     RaiseEvent(m, 0x08);
-    SetCycleTicks(m, true);
+    StartClock(m);
     RunLoop();
     uint64_t cycles = m.cpu.Cycles();
     ASSERT_GT(cycles, 40 * kCyclesPerTick);
@@ -40,9 +40,14 @@ TEST_F(ClockTest, TheTickComesEveryTicksCyclesAtTheFirstBoundaryAfter) {
     }
 }
 
-TEST_F(ClockTest, WithoutCycleTicksTheStreamRaisesNone) {
+TEST_F(ClockTest, AtTheHighestSpeedInAWindowTheHostTicksInstead) {
+    m.clock.wallTicksAtMax = true;
+    StartClock(m);
     RunLoop();
     EXPECT_EQ(m.timer.ticks, 0u);
+    EXPECT_TRUE(WallTicks(m));
+    m.clock.speed = kRealSpeed;
+    EXPECT_FALSE(WallTicks(m));
 }
 
 TEST_F(ClockTest, TheHostBitIsSeenWithinATicksCycles) {

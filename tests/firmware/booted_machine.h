@@ -15,7 +15,7 @@
 #include "pc/display_adapter.h"
 #include "pc/frame_renderer.h"
 #include "platform/serial/serial_port_set.h"
-#include "platform/speaker.h"
+#include "core/speaker_sink.h"
 #include "tests/firmware/apple_console.h"
 #include "tests/support/temp_directory.h"
 
@@ -23,7 +23,8 @@ namespace a2::test {
 
 class CountingSpeaker : public SpeakerSink {
 public:
-    void Toggle() override { ++clicks; }
+    void Toggle(uint64_t) override { ++clicks; }
+    void Advance(uint64_t, unsigned) override {}
     int clicks = 0;
 };
 

@@ -1,0 +1,66 @@
+#include "core/run_gate.h"
+
+#include "core/host_interrupts.h"
+#include "core/machine.h"
+
+namespace a2 {
+
+namespace {
+
+void Report(RunGate& gate) {
+    if (gate.stopped.load(std::memory_order_relaxed) >= gate.running) return;
+    gate.stopped.store(gate.running, std::memory_order_release);
+    gate.stopped.notify_all();
+}
+
+void AwaitStop(RunGate& gate, uint64_t step) {
+    for (uint64_t seen = gate.stopped.load(std::memory_order_acquire); seen < step;
+         seen = gate.stopped.load(std::memory_order_acquire))
+        gate.stopped.wait(seen);
+}
+
+}  // namespace
+
+void AwaitFirstStop(Machine& m) { AwaitStop(m.clock.gate, 1); }
+
+void RunStep(Machine& m, uint64_t cycles) {
+    RunGate& gate = m.clock.gate;
+    gate.grantedCycles.store(cycles, std::memory_order_relaxed);
+    uint64_t step = gate.granted.fetch_add(1, std::memory_order_release) + 1;
+    WakeEmulation(m);
+    AwaitStop(gate, step);
+}
+
+void ReleaseGate(Machine& m) {
+    RunGate& gate = m.clock.gate;
+    gate.grantedCycles.store(RunGate::kClosed / 2, std::memory_order_relaxed);
+    gate.granted.fetch_add(1, std::memory_order_release);
+    WakeEmulation(m);
+}
+
+void CloseGate(Machine& m) {
+    m.clock.gate.stopped.store(RunGate::kClosed, std::memory_order_release);
+    m.clock.gate.stopped.notify_all();
+}
+
+void StopAtGate(Machine& m) {
+    RunGate& gate = m.clock.gate;
+    Report(gate);
+    for (;;) {
+        uint32_t seen = m.host.wakeups.load();
+        if (gate.granted.load(std::memory_order_acquire) > gate.running || m.host.quitRequested.load()) break;
+        m.host.wakeups.wait(seen);
+    }
+    gate.running = gate.granted.load(std::memory_order_acquire);
+    gate.stopAt = m.cpu.Cycles() + gate.grantedCycles.load(std::memory_order_relaxed);
+}
+
+void StopIdleAtGate(Machine& m, uint64_t granted) {
+    RunGate& gate = m.clock.gate;
+    if (granted > gate.running) gate.running = granted;
+    // The stream stops at its first boundary if it runs again before a new step.
+    gate.stopAt = m.cpu.Cycles();
+    Report(gate);
+}
+
+}  // namespace a2
