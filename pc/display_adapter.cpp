@@ -166,17 +166,9 @@ void DisplayAdapter::Capture(ScreenImage& image) const {
 }
 
 void DisplayAdapter::Publish() {
-    ScreenImage& picture = pictures_.Back();
-    Capture(picture);
-    sharedPictures_.Back() = picture;
+    if (!presented_) return;
+    Capture(pictures_.Back());
     pictures_.Publish();
-    sharedPictures_.Publish();
-}
-
-void DisplayAdapter::CopyNewestPicture(ScreenImage& image) {
-    std::lock_guard<std::mutex> lock(sharedReaders_);
-    if (const ScreenImage* newest = sharedPictures_.TakeNewest()) sharedNewest_ = newest;
-    image = sharedNewest_ ? *sharedNewest_ : ScreenImage{};
 }
 
 }  // namespace a2

@@ -5,7 +5,6 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "console/text_screen.h"
@@ -69,12 +68,13 @@ public:
 
     // The picture as the adapter shows it now.
     void Capture(ScreenImage& image) const;
+    // Before the run: a presenter (a window) takes the pictures; without one
+    // there is nobody to publish them to.
+    void SetPresented(bool presented) { presented_ = presented; }
     // Emulation thread: hands a copy of the picture to the presenter.
     void Publish();
     // Presenter thread: the newest published picture, or nullptr if none is new.
     const ScreenImage* TakeNewestPicture() { return pictures_.TakeNewest(); }
-    // Any other thread: a copy of the newest published picture (blank before the first).
-    void CopyNewestPicture(ScreenImage& image);
 
     uint8_t Mode() const { return mode_; }
     uint16_t DisplayStart() const { return static_cast<uint16_t>(crtc_[kCrtcStartHigh] << 8 | crtc_[kCrtcStartLow]); }
@@ -121,10 +121,8 @@ private:
     uint8_t graphicsIndex_ = 0;
     uint8_t readMap_ = 0;
     uint8_t miscellaneous_ = 0x0E;  // graphics controller register 6
+    bool presented_ = false;
     TripleBuffer<ScreenImage> pictures_;
-    TripleBuffer<ScreenImage> sharedPictures_;  // for the readers other than the presenter
-    std::mutex sharedReaders_;                  // they take turns among themselves only
-    const ScreenImage* sharedNewest_ = nullptr;
 };
 
 // The host's choice: an EGA with an enhanced colour display (switch setting 9),

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <thread>
 
+#include "core/clock.h"
 #include "core/host_interrupts.h"
 #include "core/machine.h"
 #include "core/startup.h"
@@ -23,6 +24,7 @@
 #include "platform/serial/serial_port_set.h"
 #include "platform/signals.h"
 #include "platform/tick_source.h"
+#include "platform/wall_pacer.h"
 
 namespace a2 {
 
@@ -85,6 +87,8 @@ int RunApplication(const Options& options) {
     };
     TickSource ticks;
     machine.platform.interrupts = &ticks;
+    WallPacer pacer;
+    machine.platform.pacer = &pacer;
     machine.timer.slowdownCount = options.slowdown;
     std::unique_ptr<SdlAudio> audio = options.audio ? SdlAudio::Open() : nullptr;
     machine.platform.speaker = audio.get();
@@ -92,6 +96,10 @@ int RunApplication(const Options& options) {
     machine.platform.display = display.get();
     machine.video.screenshotPath = options.screenshot;
     std::unique_ptr<Window> window = OpenWindow(options, machine, *display);
+    // A window shows the machine at its real speed; headless, it runs as fast
+    // as it can, its results the same.
+    machine.clock.speed = options.speed.value_or(window ? kRealSpeed : kMaxSpeed);
+    machine.clock.wallTicksAtMax = window != nullptr;
     std::unique_ptr<SdlHostInput> input;
     if (window) {
         input = std::make_unique<SdlHostInput>(machine, ticks, options.joystick,
@@ -112,6 +120,7 @@ int RunApplication(const Options& options) {
             exitCode = exit.code;
         }
         ended = true;
+        CloseGate(machine);
         ended.notify_all();
     });
     signals.Watch(machine);

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "core/clock.h"
+
 namespace a2 {
 
 namespace {
@@ -90,6 +92,12 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             if (!next(v)) return false;
             if (!ParseInt(v, 0, 65535, n)) return error = "--slowdown takes a number from 0 to 65535", false;
             options.slowdown = static_cast<uint16_t>(n);
+        } else if (arg == "--speed") {
+            if (!next(v)) return false;
+            if (v == "real") options.speed = kRealSpeed;
+            else if (v == "max") options.speed = kMaxSpeed;
+            else if (ParseInt(v, 10, 1000, n)) options.speed = static_cast<unsigned>(n);
+            else return error = "--speed takes real, max or a per cent from 10 to 1000", false;
         } else if (arg == "--joystick") {
             if (!next(v)) return false;
             if (v != "none" && !ParseInt(v, 0, 255, n)) return error = "--joystick takes a number or none", false;
@@ -144,6 +152,10 @@ std::string UsageText() {
            "  --scale N              window scale factor (default: the largest that fits)\n"
            "  --adapter KIND         ega-enhanced (default), ega or cga\n"
            "  --screenshot FILE.png  write the screen as a PNG file when the program ends\n"
+           "Speed:\n"
+           "  --speed real|max|N     the real machine's 1.02 MHz (the default in a\n"
+           "                         window), as fast as the host allows (the default\n"
+           "                         headless), or N per cent of the real speed (10-1000)\n"
            "Keyboard, sound and game port:\n"
            "  --slowdown N           starting slowdown count (F7 adds, F6 takes away)\n"
            "  --no-audio             no sound\n"

@@ -21,6 +21,9 @@ struct Options {
     AdapterChoice adapter = AdapterChoice::EgaEnhanced;
     std::string screenshot;  // written at shutdown
     uint16_t slowdown = 0;
+    // Per cent of the real machine's speed, kMaxSpeed (0) for as fast as the host
+    // allows; none given: real in a window, the highest headless.
+    std::optional<unsigned> speed;
     bool audio = true;
     std::string joystick;  // "", a number, or "none"
     std::string com[4] = {"pty", "none", "none", "none"};

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "core/clock.h"
 #include "core/host_interrupts.h"
 
 namespace a2 {
@@ -61,7 +62,7 @@ void TickSource::Run(Machine& m) {
     for (;;) {
         auto due = start + TickOffset(++n);
         if (stopSignal_.wait_until(lock, due, [this] { return stopping_; })) return;
-        if (fast_.load()) PostTick(m);
+        if (fast_.load() && WallTicks(m)) PostTick(m);
         if (std::chrono::steady_clock::now() - due > TickOffset(kMostTicksBehind)) {
             start = std::chrono::steady_clock::now();
             n = 0;

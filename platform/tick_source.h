@@ -1,7 +1,8 @@
 // The host's periodic tick for a machine: a thread that posts about 128.02
 // ticks a second (the PC timer's 1,193,182 Hz divided by $2468) while the fast
-// timer is set, on absolute deadlines so that late wake-ups do not add up. It
-// also forwards the host keyboard's scan codes while hooked.
+// timer is set and the machine takes its ticks from the host (WallTicks), on
+// absolute deadlines so that late wake-ups do not add up. It also forwards the
+// host keyboard's scan codes while hooked.
 #pragma once
 #include <atomic>
 #include <condition_variable>

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "core/cpu_cycles.h"
 #include "core/host_interrupts.h"
 #include "core/machine.h"
 #include "platform/automation/script_runner.h"
@@ -16,15 +17,17 @@ namespace a2 {
 
 namespace {
 
-// The running machine as a script sees it.
+// The machine as a script sees it: it runs in the script's steps and stands
+// still in between, while the script looks at it and posts keys.
 class MachineScriptHost : public ScriptHost {
 public:
     MachineScriptHost(Machine& m, const ScreenAccess& screen, const std::atomic<bool>& ended)
         : m_(m), screen_(screen), ended_(ended) {}
 
+    void Advance(int milliseconds) override { RunStep(m_, static_cast<uint64_t>(milliseconds) * kCpuHz / 1000); }
     void SendScanCodes(const std::vector<uint8_t>& bytes) override {
         for (uint8_t code : bytes)
-            while (!PostScanCode(m_, code) && !Ended()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            while (!PostScanCode(m_, code) && !Ended()) Advance(1);
     }
     bool ScanCodesPending() const override {
         return m_.host.queueTail.load() != m_.host.queueHead.load();
@@ -68,6 +71,7 @@ bool Automation::Prepare(const Options& options) {
         return false;
     }
     hasScript_ = true;
+    machine_.clock.gate.enabled = true;
     return true;
 }
 
@@ -83,10 +87,11 @@ void Automation::Start(const std::atomic<bool>& ended) {
         script_ = std::thread([this] {
             MachineScriptHost host(machine_, screen_, *ended_);
             std::string failure;
+            AwaitFirstStop(machine_);
             switch (RunScript(steps_, host, failure)) {
                 case ScriptResult::Failed: Fail(failure); break;
                 case ScriptResult::Quit: PostQuit(machine_); break;
-                case ScriptResult::Finished:
+                case ScriptResult::Finished: ReleaseGate(machine_); break;
                 case ScriptResult::Ended: break;
             }
         });

@@ -1,10 +1,8 @@
 #include "platform/automation/script_runner.h"
 
 #include <cctype>
-#include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <thread>
 
 #include "platform/automation/cp437.h"
 
@@ -12,33 +10,33 @@ namespace a2 {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr auto kPoll = std::chrono::milliseconds(5);
+// Waits are looked at every few milliseconds of emulated time, the keys' more often.
+constexpr int kScreenPollMs = 5;
+constexpr int kKeyPollMs = 1;
 // There is no type-ahead: a key waits until the program took it, or this long.
-constexpr auto kKeyTakenLimit = std::chrono::milliseconds(1000);
+constexpr int kKeyTakenLimitMs = 1000;
 constexpr PcKey kShiftKey{0x2A, false};
 
 // Waits until done() or the limit; false when the program ended first.
 template <typename Done>
-bool WaitUntil(ScriptHost& host, Clock::duration limit, Done done) {
-    auto until = Clock::now() + limit;
-    while (!done()) {
+bool WaitUntil(ScriptHost& host, int limitMs, int pollMs, Done done) {
+    for (int waited = 0; !done(); waited += pollMs) {
         if (host.Ended()) return false;
-        if (Clock::now() >= until) return true;
-        std::this_thread::sleep_for(kPoll);
+        if (waited >= limitMs) return true;
+        host.Advance(pollMs);
     }
     return true;
 }
 
 bool Send(ScriptHost& host, const std::vector<uint8_t>& bytes) {
     host.SendScanCodes(bytes);
-    return WaitUntil(host, kKeyTakenLimit, [&] { return !host.ScanCodesPending(); });
+    return WaitUntil(host, kKeyTakenLimitMs, kKeyPollMs, [&] { return !host.ScanCodesPending(); });
 }
 
 bool Press(ScriptHost& host, const std::vector<PcKey>& chord) {
     for (const PcKey& key : chord)
         if (!Send(host, MakeCode(key))) return false;
-    if (!WaitUntil(host, kKeyTakenLimit, [&] { return !host.KeyWaiting(); })) return false;
+    if (!WaitUntil(host, kKeyTakenLimitMs, kKeyPollMs, [&] { return !host.KeyWaiting(); })) return false;
     for (auto key = chord.rbegin(); key != chord.rend(); ++key)
         if (!Send(host, BreakCode(*key))) return false;
     return true;
@@ -89,8 +87,8 @@ ScriptResult RunScript(const std::vector<ScriptStep>& steps, ScriptHost& host, s
         if (host.Ended()) return ScriptResult::Ended;
         switch (step.kind) {
             case ScriptStep::Kind::Wait:
-                if (!WaitUntil(host, std::chrono::milliseconds(step.milliseconds), [] { return false; }))
-                    return ScriptResult::Ended;
+                host.Advance(step.milliseconds);
+                if (host.Ended()) return ScriptResult::Ended;
                 break;
             case ScriptStep::Kind::Type:
                 if (!TypeText(host, step.text)) return ScriptResult::Ended;
@@ -101,7 +99,7 @@ ScriptResult RunScript(const std::vector<ScriptStep>& steps, ScriptHost& host, s
                 break;
             case ScriptStep::Kind::WaitScreen: {
                 bool found = false;
-                if (!WaitUntil(host, std::chrono::milliseconds(step.milliseconds),
+                if (!WaitUntil(host, step.milliseconds, kScreenPollMs,
                                [&] { return found = host.ScreenText().find(step.text) != std::string::npos; }))
                     return ScriptResult::Ended;
                 if (!found) return fail("text not on the screen within " + std::to_string(step.milliseconds) + " ms");

@@ -1,5 +1,6 @@
-// Runs an automation script against a running machine, through the machine's
-// own paths: scan codes into the keyboard, the adapter's text screen and frames.
+// Runs an automation script against a machine, through the machine's own paths:
+// scan codes into the keyboard, the adapter's text screen and frames. Every wait
+// is emulated time, so a run goes the same way each time.
 #pragma once
 #include <string>
 #include <vector>
@@ -11,6 +12,9 @@ namespace a2 {
 class ScriptHost {
 public:
     virtual ~ScriptHost() = default;
+    // Lets the machine run this many milliseconds of emulated time (less when it
+    // stops to wait for input first); it stands still otherwise.
+    virtual void Advance(int milliseconds) = 0;
     virtual void SendScanCodes(const std::vector<uint8_t>& bytes) = 0;
     // The emulation thread has not yet taken every scan code sent.
     virtual bool ScanCodesPending() const = 0;

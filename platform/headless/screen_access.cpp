@@ -27,12 +27,12 @@ ScreenAccess MakeScreenAccess(DisplayAdapter& adapter) {
     ScreenAccess access;
     access.text = [&adapter] {
         auto image = std::make_unique<ScreenImage>();
-        adapter.CopyNewestPicture(*image);
+        adapter.Capture(*image);
         return TextOf(*image);
     };
     access.screenshot = [&adapter](const std::string& path, std::string& error) {
         auto image = std::make_unique<ScreenImage>();
-        adapter.CopyNewestPicture(*image);
+        adapter.Capture(*image);
         RgbFrame frame;
         RenderFrame(*image, BlinkPhase{}, frame);
         return WritePng(path, frame, error);

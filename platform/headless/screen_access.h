@@ -1,5 +1,6 @@
-// The automation's view of the screen, from the pictures the adapter publishes:
-// the 40 x 25 text and screenshots, safe to use from the automation's threads.
+// The automation's view of the screen: the 40 x 25 text and screenshots of what
+// the adapter shows, for the automation's thread while the machine stands still
+// between the script's steps.
 #pragma once
 #include "platform/automation/automation.h"
 

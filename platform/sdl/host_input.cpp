@@ -29,8 +29,8 @@ std::unique_ptr<SdlJoystick> OpenJoystick(const std::string& choice) {
 
 }  // namespace
 
-std::string WindowTitle(uint16_t slowdownCount, uint8_t ledByte) {
-    std::string title = "Apple ][ - slowdown " + std::to_string(slowdownCount);
+std::string WindowTitle(const std::string& speed, uint16_t slowdownCount, uint8_t ledByte) {
+    std::string title = "Apple ][ - " + speed + " - slowdown " + std::to_string(slowdownCount);
     std::string leds;
     if (ledByte & kCapsLockLed) leds += " Caps";
     if (ledByte & kNumLockLed) leds += " Num";
@@ -44,6 +44,7 @@ SdlHostInput::SdlHostInput(Machine& m, TickSource& ticks, const std::string& joy
       keyboard_([&ticks](uint8_t code) { ticks.PostScanCode(code); }),
       joystick_(OpenJoystick(joystick)),
       diskDrop_(m),
+      speed_(m),
       setTitle_(std::move(setTitle)) {
     m.platform.gamePort = joystick_.get();
     SDL_InitSubSystem(SDL_INIT_TIMER | SDL_INIT_EVENTS);
@@ -71,6 +72,11 @@ void SdlHostInput::HandleEvent(const SDL_Event& event) {
         }
         return;
     }
+    // F5 is a key the Apple's keyboard table ignores; the host takes it.
+    if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_F5 && !event.key.repeat) {
+        speed_.Toggle();
+        RefreshTitle();
+    }
     keyboard_.HandleEvent(event);
     if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) machine_.keyboard.hostLockLeds = keyboard_.HostLockLeds();
     if (joystick_) joystick_->HandleEvent(event);
@@ -79,7 +85,8 @@ void SdlHostInput::HandleEvent(const SDL_Event& event) {
 void SdlHostInput::RefreshTitle() {
     std::string title = SDL_GetTicks64() < noticeUntil_
                             ? notice_
-                            : WindowTitle(machine_.timer.slowdownCount.load(), machine_.keyboard.ledByte.load());
+                            : WindowTitle(speed_.Text(SDL_GetTicks64()), machine_.timer.slowdownCount.load(),
+                                          machine_.keyboard.ledByte.load());
     if (title == title_) return;
     title_ = title;
     if (setTitle_) setTitle_(title_);

@@ -1,7 +1,8 @@
 // The host's keyboard and joystick for a machine shown in a window: SDL events
 // become scan codes for the keyboard routine and the state of the game port,
-// and the window title shows the slowdown count and the keyboard LEDs (or, for
-// a few seconds after a disk was dropped on the window, the disks).
+// F5 toggles the speed, and the window title shows the speed, the slowdown
+// count and the keyboard LEDs (or, for a few seconds after a disk was dropped
+// on the window, the disks).
 #pragma once
 #include <SDL.h>
 
@@ -13,14 +14,15 @@
 #include "platform/sdl/disk_drop.h"
 #include "platform/sdl/joystick.h"
 #include "platform/sdl/keyboard_input.h"
+#include "platform/sdl/speed_control.h"
 
 namespace a2 {
 
 struct Machine;
 class TickSource;
 
-// "Apple ][ - slowdown 3 - Caps Num Scroll", naming the lit LEDs only.
-std::string WindowTitle(uint16_t slowdownCount, uint8_t ledByte);
+// "Apple ][ - 1.02 MHz - slowdown 3 - Caps Num Scroll", naming the lit LEDs only.
+std::string WindowTitle(const std::string& speed, uint16_t slowdownCount, uint8_t ledByte);
 
 class SdlHostInput {
 public:
@@ -42,6 +44,7 @@ private:
     KeyboardInput keyboard_;
     std::unique_ptr<SdlJoystick> joystick_;
     DiskDrop diskDrop_;
+    SpeedControl speed_;
     TitleSink setTitle_;
     std::string title_;
     std::string notice_;  // the title for a while after a disk change

@@ -49,6 +49,7 @@ std::unique_ptr<Window> Window::Open(Machine& m, DisplayAdapter& adapter, int sc
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     window->startTicks_ = SDL_GetTicks64();
+    adapter.SetPresented(true);
     return window;
 }
 

@@ -32,6 +32,7 @@ public:
         directory_.Write("Apple.INI", ini);
         m.directory = directory_.path();
         adapter_ = DisplayAdapter::MakeEga(9);
+        adapter_->SetPresented(true);  // the test reads the pictures as a window would
         m.platform.display = adapter_.get();
         m.hostStart.loads.push_back({address, std::move(program)});
         m.hostStart.runAddress = address;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/clock.h"
 #include "core/host_interrupts.h"
 #include "core/machine.h"
 #include "platform/sdl/host_input.h"
@@ -11,12 +12,20 @@
 namespace a2 {
 namespace {
 
-TEST(WindowTitle, NamesTheSlowdownAndTheLitLeds) {
-    EXPECT_EQ(WindowTitle(0, 0), "Apple ][ - slowdown 0");
-    EXPECT_EQ(WindowTitle(12, kCapsLockLed), "Apple ][ - slowdown 12 - Caps");
-    EXPECT_EQ(WindowTitle(65535, kCapsLockLed | kNumLockLed | kScrollLockLed),
-              "Apple ][ - slowdown 65535 - Caps Num Scroll");
-    EXPECT_EQ(WindowTitle(1, kScrollLockLed), "Apple ][ - slowdown 1 - Scroll");
+TEST(WindowTitle, NamesTheSpeedTheSlowdownAndTheLitLeds) {
+    EXPECT_EQ(WindowTitle("1.02 MHz", 0, 0), "Apple ][ - 1.02 MHz - slowdown 0");
+    EXPECT_EQ(WindowTitle("max", 12, kCapsLockLed), "Apple ][ - max - slowdown 12 - Caps");
+    EXPECT_EQ(WindowTitle("1.02 MHz", 65535, kCapsLockLed | kNumLockLed | kScrollLockLed),
+              "Apple ][ - 1.02 MHz - slowdown 65535 - Caps Num Scroll");
+    EXPECT_EQ(WindowTitle("1.02 MHz", 1, kScrollLockLed), "Apple ][ - 1.02 MHz - slowdown 1 - Scroll");
+}
+
+TEST(WindowTitle, TheSpeedIsTheClocksOrAtTheHighestAsMeasured) {
+    EXPECT_EQ(SpeedText(kRealSpeed, 0), "1.02 MHz");
+    EXPECT_EQ(SpeedText(50, 0), "0.51 MHz");
+    EXPECT_EQ(SpeedText(1000, 0), "10.20 MHz");
+    EXPECT_EQ(SpeedText(kMaxSpeed, 0), "max") << "not measured yet";
+    EXPECT_EQ(SpeedText(kMaxSpeed, 480.4), "max, 480 MHz");
 }
 
 class SdlHostInputTest : public ::testing::Test {
@@ -55,11 +64,38 @@ TEST_F(SdlHostInputTest, KeysBecomeScanCodesForTheHookedMachine) {
 }
 
 TEST_F(SdlHostInputTest, TheTitleFollowsTheSlowdownAndTheLeds) {
-    ASSERT_EQ(titles, std::vector<std::string>{"Apple ][ - slowdown 0"});
+    ASSERT_EQ(titles, std::vector<std::string>{"Apple ][ - max - slowdown 0"});
     m.timer.slowdownCount = 7;
     m.keyboard.ledByte = kCapsLockLed;
     ASSERT_TRUE(PumpUntilNewTitle(1));
-    EXPECT_EQ(titles.back(), "Apple ][ - slowdown 7 - Caps");
+    EXPECT_EQ(titles.back(), "Apple ][ - max - slowdown 7 - Caps");
+}
+
+TEST_F(SdlHostInputTest, F5TogglesBetweenTheHighestAndThePacedSpeed) {
+    input.HandleEvent(Key(SDL_KEYDOWN, SDL_SCANCODE_F5));
+    EXPECT_EQ(m.clock.speed.load(), kRealSpeed);
+    EXPECT_EQ(titles.back(), "Apple ][ - 1.02 MHz - slowdown 0");
+    SDL_Event repeat = Key(SDL_KEYDOWN, SDL_SCANCODE_F5);
+    repeat.key.repeat = 1;
+    input.HandleEvent(repeat);
+    input.HandleEvent(Key(SDL_KEYUP, SDL_SCANCODE_F5));
+    EXPECT_EQ(m.clock.speed.load(), kRealSpeed) << "once per press";
+    input.HandleEvent(Key(SDL_KEYDOWN, SDL_SCANCODE_F5));
+    EXPECT_EQ(m.clock.speed.load(), kMaxSpeed);
+}
+
+TEST(SdlHostInputSpeed, F5GoesBackToThePerCentAskedFor) {
+    Machine m;
+    m.clock.speed = 250;
+    TickSource ticks;
+    SdlHostInput input(m, ticks, "none", nullptr);
+    SDL_Event press{};
+    press.type = SDL_KEYDOWN;
+    press.key.keysym.scancode = SDL_SCANCODE_F5;
+    input.HandleEvent(press);
+    EXPECT_EQ(m.clock.speed.load(), kMaxSpeed);
+    input.HandleEvent(press);
+    EXPECT_EQ(m.clock.speed.load(), 250u);
 }
 
 TEST(SdlHostInputJoystick, TheFirstHostJoystickByDefault) {

@@ -84,6 +84,7 @@ class TickSourceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m.attention.handlers[3] = [](Machine& machine) { machine.attention.flags.fetch_and(~0x08); };
+        m.clock.wallTicksAtMax = true;  // a window's machine at the highest speed
     }
     // Stands in for the instruction stream: spins until the host bit is set,
     // then enters the dispatcher at the boundary, as the instruction tail does.
@@ -112,6 +113,15 @@ TEST_F(TickSourceTest, TicksOnlyWhileTheFastTimerIsSet) {
     uint32_t ticks = m.host.pendingTicks.load() + m.timer.ticks;
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     EXPECT_LE(m.host.pendingTicks.load() + m.timer.ticks, ticks + 1) << "at most one tick in flight";
+    source.Unhook();
+}
+
+TEST_F(TickSourceTest, PostsNothingWhileTheMachineTicksFromItsCycles) {
+    m.clock.speed = kRealSpeed;
+    source.Hook(m);
+    source.SetFastTimer();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(m.host.pendingTicks.load(), 0u);
     source.Unhook();
 }
 

@@ -93,7 +93,7 @@ TEST(AutomationOptions, HelpListsEveryOptionAndVersionPrints) {
     std::string command = "'" APPLE2_BINARY "' --help >'" + (dir.path() / "help.txt").string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::string help = dir.Read("help.txt");
-    for (const char* option : {"--headless", "--scale", "--adapter", "--screenshot", "--slowdown", "--no-audio",
+    for (const char* option : {"--headless", "--scale", "--adapter", "--screenshot", "--speed", "--slowdown", "--no-audio",
                                "--joystick", "--com1", "--com4", "--load", "--run", "--script", "--timeout", "--help",
                                "--version"})
         EXPECT_NE(help.find(option), std::string::npos) << option;

@@ -5,16 +5,12 @@
 #include <vector>
 
 #include "platform/options.h"
+#include "tests/support/parse_words.h"
 
 namespace a2 {
 namespace {
 
-bool Parse(std::vector<std::string> words, Options& options, std::string& error) {
-    words.insert(words.begin(), "apple2");
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    return ParseOptions(static_cast<int>(argv.size()), argv.data(), options, error);
-}
+using test::Parse;
 
 TEST(OptionsImages, WordsThatAreNoOptionsNameTheImages) {
     struct Case {

@@ -66,9 +66,11 @@ TEST(ScriptParser, RejectsMalformedLinesWithTheirNumber) {
     }
 }
 
-// A host that records the scan codes and serves a fixed screen.
+// A host that records the scan codes and the time it let pass, and serves a
+// fixed screen.
 class FakeHost : public ScriptHost {
 public:
+    void Advance(int milliseconds) override { advanced += milliseconds; }
     void SendScanCodes(const std::vector<uint8_t>& bytes) override { sent.insert(sent.end(), bytes.begin(), bytes.end()); }
     bool ScanCodesPending() const override { return false; }
     bool KeyWaiting() const override { return false; }
@@ -81,6 +83,7 @@ public:
     bool Ended() const override { return false; }
 
     std::vector<uint8_t> sent;
+    int advanced = 0;
     std::vector<std::string> shots;
     std::string screen = std::string(1000, ' ');
     bool capsLock = true;
@@ -113,8 +116,17 @@ TEST(ScriptRunner, WaitScreenFailsWithTheStepNamedAndQuitStops) {
     std::string failure;
     EXPECT_EQ(RunScript(Parse("wait-screen READY 50\nquit\nscreenshot never.png\n"), host, failure), ScriptResult::Quit);
     EXPECT_TRUE(host.shots.empty());
+    EXPECT_EQ(host.advanced, 0) << "found at once";
     EXPECT_EQ(RunScript(Parse("wait-screen BANNER 30\n"), host, failure), ScriptResult::Failed);
     EXPECT_EQ(failure, "script line 1 (wait-screen BANNER 30): text not on the screen within 30 ms");
+    EXPECT_EQ(host.advanced, 30) << "the limit in emulated time";
+}
+
+TEST(ScriptRunner, AWaitLetsItsMillisecondsPassInOneStep) {
+    FakeHost host;
+    std::string failure;
+    EXPECT_EQ(RunScript(Parse("wait 250\nwait 0\n"), host, failure), ScriptResult::Finished);
+    EXPECT_EQ(host.advanced, 250);
 }
 
 TEST(ScriptRunner, ScreenIsWrittenAsTwentyFiveLinesOfUtf8) {

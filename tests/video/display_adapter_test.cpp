@@ -88,6 +88,7 @@ TEST(DisplayAdapter, RestoreDisplayOnlyAfterInitialisation) {
 
 TEST(DisplayAdapter, TimerTickPublishesEveryOtherTick) {
     VideoMachine video(AdapterKind::EgaStandard);
+    video.adapter->SetPresented(true);
     EXPECT_EQ(video.adapter->TakeNewestPicture(), nullptr);
     TimerInterrupt(video.m);
     EXPECT_EQ(video.adapter->TakeNewestPicture(), nullptr);
@@ -96,9 +97,13 @@ TEST(DisplayAdapter, TimerTickPublishesEveryOtherTick) {
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->layout, ScreenLayout::Text);
     EXPECT_EQ(video.adapter->TakeNewestPicture(), nullptr) << "nothing newer";
-    ScreenImage copy;
-    video.adapter->CopyNewestPicture(copy);
-    EXPECT_EQ(copy.layout, ScreenLayout::Text);
+}
+
+TEST(DisplayAdapter, WithoutAPresenterNothingIsPublished) {
+    VideoMachine video(AdapterKind::EgaStandard);
+    TimerInterrupt(video.m);
+    TimerInterrupt(video.m);
+    EXPECT_EQ(video.adapter->TakeNewestPicture(), nullptr);
 }
 
 TEST(TripleBuffer, ReaderSeesWholeValuesInOrder) {
