@@ -21,7 +21,7 @@ constexpr double kJitterSeconds = 0.010;
 constexpr int kWaitDivisor = 2;
 constexpr auto kWaitStep = std::chrono::microseconds(250);
 // At the end, toggles not yet heard are played out for at most this long.
-constexpr auto kLongestDrain = std::chrono::milliseconds(200);
+constexpr auto kLongestDrain = std::chrono::seconds(1);
 
 // Sound libraries report a missing sound card on standard error, where only the
 // program's own messages belong; they are silenced while the device opens.
