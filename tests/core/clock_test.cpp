@@ -1,8 +1,11 @@
 // Events of emulated time: the deadline stops the instruction stream at the first
-// instruction boundary it reaches, and the timer tick comes every 7,973 cycles.
+// instruction boundary it reaches, the timer tick comes every 7,973 cycles, and
+// at a paced speed every millisecond's slice is paced and heard.
 #include <vector>
 
 #include "core/clock.h"
+#include "core/pacer.h"
+#include "core/speaker_sink.h"
 #include "tests/core/cpu_fixture.h"
 
 namespace a2::test {
@@ -14,6 +17,7 @@ std::vector<uint64_t> g_tickCycles;
 class ClockTest : public CpuTest {
 protected:
     void RunLoop() {
+        ClearEvent(m, kEventDebugger);  // the last run's stop
         // LDX #0; LDY #0; loop: DEY; BNE loop; DEX; BNE loop
         RunProgram({0xA2, 0x00, 0xA0, 0x00, 0x88, 0xD0, 0xFD, 0xCA, 0xD0, 0xFA, kStop});
     }
@@ -63,6 +67,80 @@ TEST_F(ClockTest, TheHostBitIsSeenWithinATicksCycles) {
     RunLoop();
     ASSERT_EQ(g_tickCycles.size(), 1u);
     EXPECT_LT(g_tickCycles[0], kCyclesPerTick + 3);
+}
+
+struct Slice {
+    uint64_t cycles;
+    unsigned percent;
+};
+
+class RecordingPacer : public Pacer {
+public:
+    void Pace(uint64_t cycles, unsigned percent) override { slices.push_back({cycles, percent}); }
+    std::vector<Slice> slices;
+};
+
+class RecordingSpeaker : public SpeakerSink {
+public:
+    void Toggle(uint64_t) override {}
+    void Advance(uint64_t cycles, unsigned percent) override { advances.push_back({cycles, percent}); }
+    std::vector<Slice> advances;
+};
+
+class PacedClockTest : public ClockTest {
+protected:
+    PacedClockTest() {
+        m.platform.pacer = &pacer;
+        m.platform.speaker = &speaker;
+    }
+    RecordingPacer pacer;
+    RecordingSpeaker speaker;
+};
+
+TEST_F(PacedClockTest, EveryMillisecondOfTheSpeedIsPacedAndHeard) {
+    struct Case {
+        unsigned percent;
+        uint64_t slice;
+    } cases[] = {{kRealSpeed, kCpuHz / 1000}, {50, kCpuHz / 2000}, {1000, kCpuHz / 100}};
+    for (const Case& c : cases) {
+        pacer.slices.clear();
+        speaker.advances.clear();
+        m.clock.speed = c.percent;
+        uint64_t start = m.cpu.Cycles();
+        StartClock(m);
+        RunLoop();
+        ASSERT_GT(pacer.slices.size(), 10u);
+        EXPECT_EQ(pacer.slices[0].cycles, start) << "the schedule starts with the run";
+        for (size_t n = 1; n < pacer.slices.size(); ++n) {
+            EXPECT_EQ(pacer.slices[n].percent, c.percent);
+            uint64_t length = pacer.slices[n].cycles - pacer.slices[n - 1].cycles;
+            EXPECT_GE(length, c.slice);
+            EXPECT_LT(length, c.slice + 3) << "slice " << n << " at " << c.percent << " %";
+        }
+        ASSERT_EQ(speaker.advances.size(), pacer.slices.size());
+        EXPECT_EQ(speaker.advances.back().cycles, pacer.slices.back().cycles);
+    }
+}
+
+TEST_F(PacedClockTest, TheHighestSpeedIsNotPacedAndSilencesTheSpeaker) {
+    StartClock(m);
+    RunLoop();
+    EXPECT_TRUE(pacer.slices.empty());
+    ASSERT_EQ(speaker.advances.size(), 1u);
+    EXPECT_EQ(speaker.advances[0].percent, kMaxSpeed);
+}
+
+TEST_F(PacedClockTest, ASpeedAskedForByAnotherThreadIsTakenAtTheNextDeadline) {
+    // A window's machine at the highest speed, ticked by the host: F5 then asks
+    // for the real speed, and the tick comes from the cycles from there on.
+    m.clock.wallTicksAtMax = true;
+    StartClock(m);
+    m.clock.speed = kRealSpeed;
+    RunLoop();
+    ASSERT_FALSE(pacer.slices.empty());
+    EXPECT_LE(pacer.slices[0].cycles, kCyclesPerTick + 3);
+    EXPECT_GE(m.timer.ticks, m.cpu.Cycles() / kCyclesPerTick - 1);
+    EXPECT_EQ(m.clock.cycles.load(), m.cpu.Cycles()) << "published at the last deadline, for the title";
 }
 
 }  // namespace
