@@ -51,6 +51,7 @@ void BM_FullHiresRedraw(benchmark::State& state) {
 
 void BM_PublishFrame(benchmark::State& state) {
     BenchMachine bench(AdapterFor(state.range(0)), 0xC057);
+    bench.adapter->SetPresented(true);
     for (auto _ : state) PublishFrame(bench.m);
     // 64 hand-offs in every second of emulation: the share is 6,400 times the
     // seconds one takes, in percent.

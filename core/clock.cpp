@@ -62,6 +62,10 @@ void StartClock(Machine& m) {
     ArmDeadline(m);
 }
 
+void StopClock(Machine& m) {
+    if (SpeakerSink* speaker = m.platform.speaker) speaker->Advance(m.cpu.Cycles(), m.clock.speedRun);
+}
+
 void ServiceClock(Machine& m) {
     ClockState& c = m.clock;
     uint64_t now = m.cpu.Cycles();

@@ -41,6 +41,9 @@ bool WallTicks(const Machine& m);
 // and the deadline for the speed asked for.
 void StartClock(Machine& m);
 
+// Emulation thread, when the program ends: the speaker hears to the end.
+void StopClock(Machine& m);
+
 // At an instruction boundary: runs the events that are due (the tick, the end
 // of a paced slice, the end of the automation's step) and sets the deadline to
 // the next one.

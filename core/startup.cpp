@@ -83,6 +83,7 @@ void ShutDown(Machine& m) {
             source->SetNormalTimer();
             source->Unhook();
         }
+        StopClock(m);
         m.run.vectorsHooked = false;
     }
     if (m.run.videoInitialised) {

@@ -91,7 +91,7 @@ int RunApplication(const Options& options) {
     machine.platform.pacer = &pacer;
     machine.timer.slowdownCount = options.slowdown;
     std::unique_ptr<SdlAudio> audio = options.audio ? SdlAudio::Open() : nullptr;
-    machine.platform.speaker = audio.get();
+    machine.platform.speaker = audio ? &audio->Speaker() : nullptr;
     std::unique_ptr<DisplayAdapter> display = MakeDisplayAdapter(options.adapter);
     machine.platform.display = display.get();
     machine.video.screenshotPath = options.screenshot;

@@ -27,13 +27,15 @@ constexpr double kLongestBacklogSeconds = 0.5;
 SpeakerRenderer::SpeakerRenderer(int sampleRate, double latencySeconds)
     : sampleRate_(sampleRate),
       latencySeconds_(latencySeconds),
-      dcBlock_(1.0 - 2.0 * std::numbers::pi * kDcBlockHz / sampleRate),
-      queue_(new std::atomic<uint64_t>[kQueueSize]) {}
+      dcBlock_(1.0 - 2.0 * std::numbers::pi * kDcBlockHz / sampleRate) {}
 
 void SpeakerRenderer::Toggle(uint64_t cycle) {
-    if (producerPercent_ == kMaxSpeed) return;
     uint32_t head = head_.load(std::memory_order_relaxed);
-    if (head - tail_.load(std::memory_order_acquire) >= kQueueSize) return;
+    if (head - tailSeen_ >= kQueueSize) [[unlikely]] {
+        if (producerPercent_ == kMaxSpeed) return;
+        tailSeen_ = tail_.load(std::memory_order_acquire);
+        if (head - tailSeen_ >= kQueueSize) return;
+    }
     queue_[head % kQueueSize].store(cycle, std::memory_order_relaxed);
     head_.store(head + 1, std::memory_order_release);
 }
@@ -41,6 +43,8 @@ void SpeakerRenderer::Toggle(uint64_t cycle) {
 void SpeakerRenderer::Advance(uint64_t cycle, unsigned percent) {
     if (percent != producerPercent_) {
         producerPercent_ = percent;
+        tailSeen_ = percent == kMaxSpeed ? head_.load(std::memory_order_relaxed) - kQueueSize
+                                         : tail_.load(std::memory_order_acquire);
         percent_.store(percent, std::memory_order_release);
     }
     progress_.store(cycle, std::memory_order_release);

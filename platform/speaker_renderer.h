@@ -9,11 +9,12 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
-#include <memory>
+
+#include "core/speaker_sink.h"
 
 namespace a2 {
 
-class SpeakerRenderer {
+class SpeakerRenderer final : public SpeakerSink {
 public:
     // latencySeconds: how far behind the emulation the sound is rendered; must
     // exceed one device buffer and a paced slice.
@@ -21,10 +22,10 @@ public:
 
     // Producer (the emulation thread): a toggle at this cycle, in increasing
     // order; dropped only when the queue is full (nobody renders).
-    void Toggle(uint64_t cycle);
+    void Toggle(uint64_t cycle) override;
     // Producer: every toggle before this cycle has been given, at percent % of
     // the real machine's speed. At the highest speed (0) the speaker is silent.
-    void Advance(uint64_t cycle, unsigned percent);
+    void Advance(uint64_t cycle, unsigned percent) override;
 
     // Consumer (the audio thread): whether the next frames samples can be
     // rendered from what the emulation has run; always at the highest speed,
@@ -51,22 +52,24 @@ private:
     const double latencySeconds_;
     const double dcBlock_;  // pole of the DC-blocking filter
 
-    std::unique_ptr<std::atomic<uint64_t>[]> queue_;
-    std::atomic<uint32_t> head_{0};  // written by the producer
-    std::atomic<uint32_t> tail_{0};  // written by the consumer
+    // Each side writes its own cache line. The producer looks at the consumer's
+    // tail only when the queue seems full, which it always seems while the
+    // speaker is silent.
+    alignas(64) std::atomic<uint32_t> head_{0};
+    uint32_t tailSeen_ = -kQueueSize;
+    unsigned producerPercent_ = 0;
     std::atomic<uint64_t> progress_{0};
     std::atomic<unsigned> percent_{0};
 
-    // Producer state.
-    unsigned producerPercent_ = 0;
-
-    // Consumer state.
+    alignas(64) std::atomic<uint32_t> tail_{0};
     unsigned renderPercent_ = 0;
     double progressSeen_ = 0;
     double cyclesPerSample_ = 0;
     double cursor_ = 0;  // the cycle of the next sample
     double level_ = -1;  // the speaker's present position, -1 or +1
     double lastIn_ = -1, lastOut_ = 0;
+
+    alignas(64) std::atomic<uint64_t> queue_[kQueueSize] = {};
 };
 
 }  // namespace a2

@@ -82,9 +82,6 @@ SdlAudio::~SdlAudio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void SdlAudio::Toggle(uint64_t cycle) { renderer_->Toggle(cycle); }
-void SdlAudio::Advance(uint64_t cycle, unsigned percent) { renderer_->Advance(cycle, percent); }
-
 void SdlAudio::Callback(void* self, Uint8* stream, int length) {
     auto* audio = static_cast<SdlAudio*>(self);
     int frames = length / static_cast<int>(sizeof(int16_t));

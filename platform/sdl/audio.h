@@ -12,17 +12,17 @@
 
 namespace a2 {
 
-class SdlAudio : public SpeakerSink {
+class SdlAudio {
 public:
     // Opens the default audio output; nullptr when there is none.
     static std::unique_ptr<SdlAudio> Open();
     // Plays out the toggles not yet heard, then closes the device.
-    ~SdlAudio() override;
+    ~SdlAudio();
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    void Toggle(uint64_t cycle) override;
-    void Advance(uint64_t cycle, unsigned percent) override;
+    // The machine's speaker: the renderer the callback plays.
+    SpeakerSink& Speaker() { return *renderer_; }
 
 private:
     SdlAudio() = default;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "core/clock.h"
 #include "core/machine.h"
 #include "io/speaker.h"
 #include "platform/sdl/audio.h"
@@ -16,10 +17,12 @@ TEST(SdlAudio, SpeakerTogglesReachAnOpenDevice) {
     auto audio = SdlAudio::Open();
     ASSERT_NE(audio, nullptr) << SDL_GetError();
     Machine m;
-    m.platform.speaker = audio.get();
+    m.platform.speaker = &audio->Speaker();
+    m.platform.speaker->Advance(0, kRealSpeed);
     for (int i = 0; i < 1000; ++i) IoPageRead(m, 0xC030 + (i & 15));
     SDL_Delay(30);
     for (int i = 0; i < 1000; ++i) IoPageWrite(m, 0xC030, 0);
+    m.platform.speaker->Advance(1000, kRealSpeed);
     audio.reset();
 }
 
