@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "cards/drive_attach.h"
 #include "cards/floppy_controller.h"
 #include "config/configuration.h"
 #include "core/cpu.h"
@@ -44,6 +45,7 @@ void StartUp(Machine& m) {
     std::memset(m.Ram() + 0xC000, 0, 0x1000);
     LoadSystemRom(m);
     ReadConfiguration(m);
+    OpenDiskImages(m);
     std::memset(m.Ram(), 0, 0xC000);
     HookInterrupts(m);
     InitDisplay(m);
@@ -73,7 +75,7 @@ void FatalError(Machine& m, int number) {
 }
 
 void ShutDown(Machine& m) {
-    FlushAllDrives(m);
+    const bool diskDataLost = FlushAllDrives(m) > 0;
     if (m.run.vectorsHooked) {
         if (InterruptSource* source = m.platform.interrupts) {
             source->SetNormalTimer();
@@ -86,7 +88,7 @@ void ShutDown(Machine& m) {
         RestoreDisplay(m);
     }
     RestoreKeyboardLeds(m);
-    throw ProgramExit{m.host.exitStatus.load()};
+    throw ProgramExit{diskDataLost ? kExitLostDiskData : m.host.exitStatus.load()};
 }
 
 }  // namespace a2

@@ -51,12 +51,28 @@ bool ReadLoads(const Options& options, Machine& m) {
     return true;
 }
 
+bool ReadLabelFiles(const Options& options, Machine& m) {
+    for (const std::string& file : options.labelFiles) {
+        std::ifstream in(file, std::ios::binary);
+        std::string error = "cannot read it";
+        if (in) {
+            std::string text(std::istreambuf_iterator<char>(in), {});
+            if (m.debugger.symbols.AddLabelFile(text, error)) continue;
+        }
+        std::fprintf(stderr, "apple2: labels %s: %s\n", file.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int RunApplication(const Options& options) {
+    IgnoreFileSizeSignal();
     QuitSignals signals;
     Machine machine;
-    if (!ReadLoads(options, machine)) return 2;
+    if (!ReadLoads(options, machine) || !ReadLabelFiles(options, machine)) return 2;
+    machine.hostStart.diskImages = options.images;
     SerialPortSet serialPorts(std::to_array(options.com));
     if (!serialPorts.Error().empty()) {
         std::fprintf(stderr, "apple2: %s\n", serialPorts.Error().c_str());
