@@ -52,11 +52,22 @@ void StartUp(Machine& m);
 [[noreturn]] void RunProgram(Machine& m);
 
 [[noreturn]] void FatalError(Machine& m, int number);
+// The same with one more line after the message that says what failed (none
+// when detail is empty).
+[[noreturn]] void FatalError(Machine& m, int number, std::string_view detail);
 [[noreturn]] void ShutDown(Machine& m);
 
 // Thrown by ShutDown to end the program with its exit code; main returns it.
 struct ProgramExit {
     int code;
+};
+
+// The program's exit statuses.
+enum ExitStatus : int {
+    kExitSuccess = 0,
+    kExitAutomationFailed = 1,  // a failed script step, a time-out, an output file not written
+    kExitBadOption = 2,         // a malformed option or script, an unreadable --load or --script file
+    kExitFatalError = 3,        // one of the numbered fatal errors
 };
 
 }  // namespace a2

@@ -56,11 +56,11 @@ bool ReadLoads(const Options& options, Machine& m) {
 int RunApplication(const Options& options) {
     QuitSignals signals;
     Machine machine;
-    if (!ReadLoads(options, machine)) return 2;
+    if (!ReadLoads(options, machine)) return kExitBadOption;
     SerialPortSet serialPorts(std::to_array(options.com));
     if (!serialPorts.Error().empty()) {
         std::fprintf(stderr, "apple2: %s\n", serialPorts.Error().c_str());
-        return 2;
+        return kExitBadOption;
     }
     machine.platform.serialPorts = &serialPorts;
     machine.hostStart.started = [&serialPorts] {
@@ -84,7 +84,7 @@ int RunApplication(const Options& options) {
     }
     Automation automation(machine);
     automation.SetScreenAccess(MakeScreenAccess(*display));
-    if (!automation.Prepare(options)) return 2;
+    if (!automation.Prepare(options)) return kExitBadOption;
 
     std::atomic<bool> ended{false};
     ExitWriteBack exitWriteBack(machine, ended);

@@ -9,6 +9,7 @@
 
 #include "core/host_interrupts.h"
 #include "core/machine.h"
+#include "core/startup.h"
 #include "platform/automation/script_runner.h"
 #include "platform/options.h"
 
@@ -73,7 +74,7 @@ bool Automation::Prepare(const Options& options) {
 
 void Automation::Fail(const std::string& message) {
     std::fprintf(stderr, "apple2: %s\n", message.c_str());
-    machine_.host.exitStatus = 1;
+    machine_.host.exitStatus = kExitAutomationFailed;
     PostQuit(machine_);
 }
 

@@ -48,7 +48,7 @@ TEST(StartUp, SystemRomSizes) {
         SCOPED_TRACE(c.size);
         if (c.error) {
             EXPECT_TRUE(outcome.exited);
-            EXPECT_EQ(outcome.code, 0);
+            EXPECT_EQ(outcome.code, kExitFatalError);
             EXPECT_EQ(outcome.standardError, c.error);
             EXPECT_FALSE(m.run.videoInitialised) << "a start-up error leaves the display alone";
         } else {
@@ -76,7 +76,7 @@ TEST(StartUp, ClearsRamAndResetsFromTheRomVector) {
     EXPECT_TRUE(m.run.videoInitialised);
 }
 
-TEST(FatalError, WritesTheStoredTextAndExitsWithZero) {
+TEST(FatalError, WritesTheStoredTextAndExitsWithThree) {
     const char* texts[32] = {"Not enough memory for emulator", "Missing system ROM file", "Bad system ROM file",
                              "Bad system ROM image", "Color graphics adapter required", "Configuration file error",
                              "Parameter outside of section error", "Invalid section error", "Invalid parameter error",
@@ -93,7 +93,7 @@ TEST(FatalError, WritesTheStoredTextAndExitsWithZero) {
         Machine m;
         auto outcome = RunCapturingExit([&] { FatalError(m, number); });
         EXPECT_TRUE(outcome.exited);
-        EXPECT_EQ(outcome.code, 0);
+        EXPECT_EQ(outcome.code, kExitFatalError);
         EXPECT_EQ(outcome.standardError, std::string(texts[number]) + "\r\n");
     }
 }
