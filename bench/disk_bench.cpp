@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cards/device_types.h"
+#include "cards/drive_attach.h"
 #include "cards/floppy_controller.h"
 #include "core/machine.h"
 
@@ -38,10 +39,8 @@ public:
         m.directory = directory_;
         m.slots.table.configure[6] = FloppyControllerDevice.configure;
         FloppyControllerDevice.configure(m, 6, 0);
-        if (thirteenSectors) {
-            std::strcpy(Drive().fileName, "Floppy6A.d13");
-            AttachImage(m, Drive());
-        }
+        if (thirteenSectors) Drive().fileName = "Floppy6A.d13";
+        AttachImage(m, 6, 0);
         Drive().headPosition = 34;  // track 17
     }
     ~DiskBench() { std::filesystem::remove_all(directory_); }

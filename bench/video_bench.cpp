@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "core/machine.h"
-#include "platform/display_adapter.h"
+#include "pc/display_adapter.h"
 #include "video/display.h"
 
 namespace a2 {

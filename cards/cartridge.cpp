@@ -5,9 +5,9 @@
 
 #include "cards/device_types.h"
 #include "config/section_reader.h"
+#include "core/host_files.h"
 #include "core/machine.h"
 #include "core/startup.h"
-#include "platform/host_files.h"
 
 namespace a2 {
 
@@ -21,7 +21,7 @@ constexpr char kFileNameTemplate[] = "Cartx.crt";  // x: the slot digit
 constexpr int kSlotDigitPosition = 4;
 
 uint8_t SetImageFile(Machine& m, int slot) {
-    uint8_t delimiterClass = ReadFileNameValue(m);
+    uint8_t delimiterClass = ReadFileNameValue(m).delimiterClass;
     CopyString(m.config.token, Cartridge(m, slot).fileName);
     return delimiterClass;
 }

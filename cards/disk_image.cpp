@@ -1,8 +1,8 @@
 #include "cards/disk_image.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <system_error>
 
@@ -16,90 +16,71 @@ CodecBuffers& Buffers(Machine& m) {
     return static_cast<FloppySharedState&>(*m.slots.sharedByType[kDeviceFloppy]).buffers;
 }
 
-uint64_t TrackOffset(const DriveState& drive, uint8_t track) {
+uint64_t TrackStart(const DriveState& drive, uint8_t track) {
     return static_cast<uint64_t>(track) * drive.format->trackBytes;
 }
 
 // The host's error for the failed call, never 0.
 int LastError() { return errno != 0 ? errno : EIO; }
 
-// Reads the track's bytes as they are in the file; bytes past its end are
-// zeros. Returns 0, or the host's error.
+// Reads the track's bytes as they are in the file; bytes past its end, or past
+// the end of the image's data, are zeros. Returns 0, or the host's error.
 int ReadTrackBytes(DriveState& drive, uint8_t track, uint8_t* bytes) {
-    errno = 0;
-    if (!drive.file.Seek(TrackOffset(drive, track))) return LastError();
-    long count = drive.file.ReadFully(bytes, drive.format->trackBytes);
-    if (count < 0) return LastError();
-    std::memset(bytes + count, 0, drive.format->trackBytes - static_cast<size_t>(count));
+    const size_t trackBytes = drive.format->trackBytes;
+    const uint64_t start = TrackStart(drive, track);
+    size_t wanted = start >= drive.dataLength ? 0 : static_cast<size_t>(std::min<uint64_t>(trackBytes, drive.dataLength - start));
+    long count = 0;
+    if (wanted > 0) {
+        errno = 0;
+        if (!drive.file.Seek(drive.dataOffset + start)) return LastError();
+        count = drive.file.ReadFully(bytes, wanted);
+        if (count < 0) return LastError();
+    }
+    std::memset(bytes + count, 0, trackBytes - static_cast<size_t>(count));
     return 0;
 }
 
+// An image whose data is bounded (a 2MG file, whose data may be followed by
+// other chunks and whose header gives its length) does not grow.
 int WriteTrackBytes(DriveState& drive, uint8_t track, const uint8_t* bytes) {
+    const uint64_t start = TrackStart(drive, track);
+    if (drive.dataLength != kGrowingImage && start + drive.format->trackBytes > drive.dataLength) return EFBIG;
     errno = 0;
-    if (!drive.file.Seek(TrackOffset(drive, track))) return LastError();
+    if (!drive.file.Seek(drive.dataOffset + start)) return LastError();
     if (drive.file.Write(bytes, drive.format->trackBytes) < 0) return LastError();
     return 0;
 }
 
 // Sectors that the nibbles do not hold keep the bytes the file has for them.
 int WriteNibbles(Machine& m, DriveState& drive, uint8_t track, const uint8_t* nibbles) {
+    if (drive.format->IsNibbles()) return WriteTrackBytes(drive, track, nibbles);
     CodecBuffers& buffers = Buffers(m);
     if (int error = ReadTrackBytes(drive, track, buffers.trackData)) return error;
     DenibblizeTrack(*drive.format, nibbles, buffers);
     return WriteTrackBytes(drive, track, buffers.trackData);
 }
 
+void Tell(const std::string& line) { WriteStandardError(line.data(), line.size()); }
+
 void ReportFailure(DriveState& drive, uint8_t track, int error) {
     if (error == drive.reportedError) return;
     drive.reportedError = error;
-    std::string line = drive.file.Path() + ": track " + std::to_string(track) +
-                       " not written back: " + std::generic_category().message(error) + "\n";
-    WriteStandardError(line.data(), line.size());
+    Tell(drive.file.Path() + ": track " + std::to_string(track) +
+         " not written back: " + std::generic_category().message(error) + "\n");
 }
 
 void ForgetReportWhenAllWritten(DriveState& drive) {
-    if (!drive.Has(kTrackDirty) && drive.unwrittenTracks.empty()) drive.reportedError = 0;
-}
-
-bool EndsWithD13(std::string_view name) {
-    constexpr std::string_view kExtension = ".d13";
-    if (name.size() < kExtension.size()) return false;
-    std::string_view tail = name.substr(name.size() - kExtension.size());
-    for (size_t i = 0; i < kExtension.size(); ++i)
-        if (static_cast<char>(tail[i] | 0x20) != kExtension[i]) return false;
-    return true;
+    if (!drive.HoldsUnwrittenData()) drive.reportedError = 0;
 }
 
 }  // namespace
 
-bool IsThirteenSectorImage(std::string_view fileName, uint64_t size) {
-    constexpr uint64_t kThirteenSectorImageSize = 35 * 3328;
-    return EndsWithD13(fileName) || size == kThirteenSectorImageSize;
-}
-
-void AttachImage(Machine& m, DriveState& drive) {
-    namespace fs = std::filesystem;
-    drive.Clear(kDiskPresent | kWriteProtected | kFormat13);
-    drive.format = &SixteenSectorFormat;
-    fs::path path = m.directory / drive.fileName;
-    std::error_code ignored;
-    if (!fs::is_regular_file(path, ignored)) return;
-
-    constexpr fs::perms kAnyWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-    bool writable = (fs::status(path, ignored).permissions() & kAnyWrite) != fs::perms::none;
-    if (writable) drive.file = HostFile::OpenForReadingAndWriting(m.directory, drive.fileName);
-    if (!drive.file.IsOpen()) {
-        drive.file = HostFile::OpenForReading(m.directory, drive.fileName);
-        if (!drive.file.IsOpen()) return;
-        drive.Set(kWriteProtected);
-    }
-    drive.Set(kDiskPresent);
-
-    uint64_t size = fs::file_size(path, ignored);
-    if (IsThirteenSectorImage(drive.fileName, size)) {
-        drive.Set(kFormat13);
-        drive.format = &ThirteenSectorFormat;
-    }
+void DriveState::UseLayout(const ImageLayout& layout) {
+    format = layout.format;
+    dataOffset = layout.dataOffset;
+    dataLength = layout.dataLength;
+    if (format == &ThirteenSectorFormat) Set(kFormat13);
+    else Clear(kFormat13);
 }
 
 void LoadTrack(Machine& m, DriveState& drive) {
@@ -123,19 +104,18 @@ void LoadTrack(Machine& m, DriveState& drive) {
         drive.Set(kTrackLoaded | kTrackDirty);
         return;
     }
-    CodecBuffers& buffers = Buffers(m);
-    if (ReadTrackBytes(drive, track, buffers.trackData) != 0) return;
-    NibblizeTrack(*drive.format, track, buffers, drive.nibbleTrack);
+    if (drive.format->IsNibbles()) {
+        if (ReadTrackBytes(drive, track, drive.nibbleTrack) != 0) return;
+    } else {
+        CodecBuffers& buffers = Buffers(m);
+        if (ReadTrackBytes(drive, track, buffers.trackData) != 0) return;
+        NibblizeTrack(*drive.format, track, buffers, drive.nibbleTrack);
+    }
     drive.nibbleTrackNumber = track;
     drive.Set(kTrackLoaded);
 }
 
 void FlushTrack(Machine& m, DriveState& drive) {
-    // A protected disk takes no writes; the nibbles written are dropped.
-    if (drive.Has(kWriteProtected)) {
-        drive.Clear(kTrackDirty);
-        return;
-    }
     if (int error = WriteNibbles(m, drive, drive.nibbleTrackNumber, drive.nibbleTrack)) {
         ReportFailure(drive, drive.nibbleTrackNumber, error);
         return;
@@ -155,6 +135,18 @@ void WriteBack(Machine& m, DriveState& drive) {
         }
     }
     ForgetReportWhenAllWritten(drive);
+}
+
+int WriteBackForExit(Machine& m, DriveState& drive) {
+    WriteBack(m, drive);
+    std::vector<uint8_t> lost;
+    if (drive.Has(kTrackDirty)) lost.push_back(drive.nibbleTrackNumber);
+    for (const auto& held : drive.unwrittenTracks) lost.push_back(held.first);
+    std::sort(lost.begin(), lost.end());
+    const std::string reason = std::generic_category().message(drive.reportedError);
+    for (uint8_t track : lost)
+        Tell(drive.file.Path() + ": track " + std::to_string(track) + " lost, not written back: " + reason + "\n");
+    return static_cast<int>(lost.size());
 }
 
 }  // namespace a2

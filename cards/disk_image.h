@@ -1,15 +1,15 @@
-// One drive of a floppy controller and the disk image file it holds: attaching
-// the image, and moving the track under the head between the file and the
-// drive's nibble stream.
+// One drive of a floppy controller and the disk image file it holds: moving
+// the track under the head between the file and the drive's nibble stream.
 #pragma once
 #include <cstdint>
 #include <map>
-#include <string_view>
+#include <string>
 #include <vector>
 
+#include "cards/image_format.h"
 #include "cards/nibble_codec.h"
+#include "core/host_files.h"
 #include "core/slots.h"
-#include "platform/host_files.h"
 
 namespace a2 {
 
@@ -25,15 +25,21 @@ enum DriveFlag : uint8_t {
 };
 
 struct DriveState {
-    char fileName[64] = {};
-    uint8_t flags = kDiskPresent;
+    std::string fileName;
+    // Named by Apple.INI, the command line or a dropped file rather than by the
+    // default template: its absence is told.
+    bool nameGiven = false;
+    uint8_t flags = 0;
     uint8_t lastPhase = 0;
     uint8_t headPosition = 0;  // half-tracks 0-79
     uint8_t dataLatch = 0;
     HostFile file;
     uint16_t nibblePosition = 0;
     const DiskFormat* format = &SixteenSectorFormat;  // track length, track bytes, sectors per track
-    uint8_t nibbleTrack[kMaxTrackLength] = {};        // NibbleTrack
+    // Where the tracks lie in the file.
+    uint64_t dataOffset = 0;
+    uint64_t dataLength = kGrowingImage;
+    uint8_t nibbleTrack[kMaxTrackLength] = {};  // NibbleTrack
 
     // The track whose nibbles NibbleTrack holds; a dirty track is written back
     // there even after the head has left it.
@@ -49,6 +55,9 @@ struct DriveState {
     void Set(uint8_t flag) { flags = static_cast<uint8_t>(flags | flag); }
     void Clear(uint8_t flag) { flags = static_cast<uint8_t>(flags & ~flag); }
     uint8_t Track() const { return static_cast<uint8_t>(headPosition / 2); }
+    // Modified tracks that have not reached the file.
+    bool HoldsUnwrittenData() const { return Has(kTrackDirty) || !unwrittenTracks.empty(); }
+    void UseLayout(const ImageLayout& layout);
 };
 
 // TrackDataBuffer and NibbleWorkBuffer, created with the first controller.
@@ -56,25 +65,20 @@ struct FloppySharedState : CardState {
     CodecBuffers buffers;
 };
 
-// 13-sector images are named *.d13 (any case) or have exactly the size of 35
-// such tracks.
-bool IsThirteenSectorImage(std::string_view fileName, uint64_t size);
-
-// Opens the drive's image file in the machine's directory. A file that cannot
-// be opened for writing, or whose permissions grant writing to nobody, is
-// opened for reading and write-protected; a missing one leaves the drive empty.
-void AttachImage(Machine& m, DriveState& drive);
-
 // Encodes the track under the head into NibbleTrack; on a read failure the
 // track stays unloaded. Bytes past the end of the file count as zeros.
 void LoadTrack(Machine& m, DriveState& drive);
 
 // Decodes NibbleTrack over the track's bytes as they stand in the file and
 // writes the track back. A failure keeps the track dirty and is told once on
-// standard error; a write-protected image takes no write-back.
+// standard error.
 void FlushTrack(Machine& m, DriveState& drive);
 
 // A write-back occasion: the dirty track and any unwritten ones reach the file.
 void WriteBack(Machine& m, DriveState& drive);
+
+// The end of the program: a last write-back, then every track that still did
+// not reach the file is named on standard error. Returns how many were lost.
+int WriteBackForExit(Machine& m, DriveState& drive);
 
 }  // namespace a2

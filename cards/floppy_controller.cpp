@@ -1,6 +1,7 @@
 #include "cards/floppy_controller.h"
 
 #include <new>
+#include <string>
 
 #include "cards/device_types.h"
 #include "config/section_reader.h"
@@ -37,11 +38,23 @@ constexpr uint8_t kDriveKeys[] = {
     0,
 };
 
+// A name longer than the configuration holds is refused rather than cut, which
+// would open (and write back into) a file the user never named.
 template <int Drive>
 uint8_t ReadImageName(Machine& m, int slot) {
-    uint8_t delimiterClass = ReadFileNameValue(m);
-    CopyString(m.config.token, Controller(m, slot).drives[Drive].fileName);
-    return delimiterClass;
+    Token token = ReadFileNameValue(m);
+    DriveState& drive = Controller(m, slot).drives[Drive];
+    drive.nameGiven = true;
+    if (token.cut) {
+        drive.fileName.clear();
+        std::string line = "apple2: slot " + std::to_string(slot) + " drive " + std::to_string(Drive + 1) +
+                           ": image name " + m.config.token + "... is longer than " +
+                           std::to_string(kFileNameCapacity - 1) + " characters; the drive is empty\n";
+        WriteStandardError(line.data(), line.size());
+    } else {
+        drive.fileName = m.config.token;
+    }
+    return token.delimiterClass;
 }
 
 constexpr KeyHandler kDriveKeyHandlers[] = {ReadImageName<0>, ReadImageName<1>};
@@ -57,15 +70,15 @@ ConfigCursor Configure(Machine& m, int slot, ConfigCursor cursor) {
     if (!state) FatalError(m, kNotEnoughMemory);
     m.slots.card[slot].reset(state);
 
-    // Default names: Floppyxy.dsk, x the slot digit, y the drive letter.
+    // Default names: Floppyxy.dsk, x the slot digit, y the drive letter. The
+    // images are opened once every slot is configured (OpenDiskImages).
     for (int drive = 0; drive < 2; ++drive) {
-        CopyString("Floppyxy.dsk", state->drives[drive].fileName);
-        state->drives[drive].fileName[6] = static_cast<char>('0' + slot);
-        state->drives[drive].fileName[7] = static_cast<char>('A' + drive);
+        std::string& name = state->drives[drive].fileName;
+        name = "Floppyxy.dsk";
+        name[6] = static_cast<char>('0' + slot);
+        name[7] = static_cast<char>('A' + drive);
     }
-    cursor = ReadDeviceKeys(m, cursor, kDriveKeys, kDriveKeyHandlers, kInvalidParameter, slot);
-    for (DriveState& drive : state->drives) AttachImage(m, drive);
-    return cursor;
+    return ReadDeviceKeys(m, cursor, kDriveKeys, kDriveKeyHandlers, kInvalidParameter, slot);
 }
 
 void Advance(DriveState& drive) {
@@ -96,8 +109,9 @@ uint8_t ShiftData(Machine& m, int slot, DriveState& drive) {
     // keeps the previous track's nibbles out of it.
     if (!drive.Has(kTrackLoaded)) LoadTrack(m, drive);
     if (drive.Has(kWriteMode)) {
-        // Latch values below $80 are not nibbles and are not stored.
-        if (drive.Has(kTrackLoaded)) {
+        // Latch values below $80 are not nibbles and are not stored; a
+        // write-protected drive stores nothing.
+        if (drive.Has(kTrackLoaded) && !drive.Has(kWriteProtected)) {
             if (drive.dataLatch >= 0x80) drive.nibbleTrack[drive.nibblePosition] = drive.dataLatch;
             drive.Set(kTrackDirty);
         }
@@ -159,10 +173,12 @@ void Nothing(Machine&, int) {}
 
 }  // namespace
 
-void FlushAllDrives(Machine& m) {
+int FlushAllDrives(Machine& m) {
+    int lost = 0;
     for (auto& card : m.slots.card)
         if (auto* controller = dynamic_cast<FloppyControllerState*>(card.get()))
-            for (DriveState& drive : controller->drives) WriteBack(m, drive);
+            for (DriveState& drive : controller->drives) lost += WriteBackForExit(m, drive);
+    return lost;
 }
 
 const SlotDevice FloppyControllerDevice = {

@@ -29,7 +29,8 @@ enum FloppySwitch : uint8_t {
 };
 
 // Writes every controller's modified tracks back into their images; for the
-// end of the program.
-void FlushAllDrives(Machine& m);
+// end of the program. Returns the number of tracks lost, each told on
+// standard error.
+int FlushAllDrives(Machine& m);
 
 }  // namespace a2

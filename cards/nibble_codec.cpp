@@ -10,6 +10,14 @@ constexpr std::array<uint8_t, 16> SectorSkew = {
     0x00, 0x07, 0x0E, 0x06, 0x0D, 0x05, 0x0C, 0x04, 0x0B, 0x03, 0x0A, 0x02, 0x09, 0x01, 0x08, 0x0F,
 };
 
+// ProDOS-order images hold the track's eight 512-byte blocks in turn: physical
+// sector p holds image sector p / 2 when p is even and 8 + p / 2 when it is
+// odd, so block b lies on physical sectors 4b and 4b + 2 (4b - 15 and 4b - 13
+// for blocks 4-7).
+constexpr std::array<uint8_t, 16> ProDosSectorSkew = {
+    0x00, 0x08, 0x01, 0x09, 0x02, 0x0A, 0x03, 0x0B, 0x04, 0x0C, 0x05, 0x0D, 0x06, 0x0E, 0x07, 0x0F,
+};
+
 // 13-sector images keep their sectors in address-field order, as DOS 3.2 reads
 // them by number without a software skew.
 constexpr std::array<uint8_t, 13> SectorSkew13 = {
@@ -166,21 +174,29 @@ struct Ring {
     bool MarkAt(int i, uint8_t third) const { return At(i) == 0xD5 && At(i + 1) == 0xAA && At(i + 2) == third; }
 };
 
-constexpr uint8_t kAddressMark = 0x96;
 constexpr uint8_t kDataMark = 0xAD;
 
 }  // namespace
 
 const DiskFormat SixteenSectorFormat = {
-    16, 6128, 4096, 86, SectorSkew.data(), Write62Table.data(), Read62Table.data(), Split62, Join62,
+    "16-sector DOS order", 16, 6128, 4096, 86, 0x96, SectorSkew.data(), Write62Table.data(), Read62Table.data(),
+    Split62, Join62,
+};
+const DiskFormat ProDosOrderFormat = {
+    "16-sector ProDOS order", 16, 6128, 4096, 86, 0x96, ProDosSectorSkew.data(), Write62Table.data(),
+    Read62Table.data(), Split62, Join62,
 };
 const DiskFormat ThirteenSectorFormat = {
-    13, 5875, 3328, 154, SectorSkew13.data(), Write53Table.data(), Read53Table.data(), Split53, Join53,
+    "13-sector", 13, 5875, 3328, 154, 0xB5, SectorSkew13.data(), Write53Table.data(), Read53Table.data(), Split53,
+    Join53,
+};
+const DiskFormat NibbleFormat = {
+    "nibbles", 0, 6656, 6656, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr,
 };
 
 uint8_t* EncodeSector(const DiskFormat& format, uint8_t track, uint8_t sector, const uint8_t* data, uint8_t* work,
                       uint8_t* out) {
-    out = Mark(out, 0xD5, 0xAA, kAddressMark);
+    out = Mark(out, 0xD5, 0xAA, format.addressMark);
     out = Encode44(out, kVolume);
     out = Encode44(out, track);
     out = Encode44(out, sector);
@@ -231,16 +247,16 @@ void DenibblizeTrack(const DiskFormat& format, const uint8_t* nibbles, CodecBuff
     Ring ring{nibbles, format.trackLength};
     int i = 0;
     while (i < ring.length) {
-        if (!ring.MarkAt(i, kAddressMark)) {
+        if (!ring.MarkAt(i, format.addressMark)) {
             ++i;
             continue;
         }
         uint8_t sector = Decode44(ring.At(i + 7), ring.At(i + 8));
         int j = i + 9;
         int end = i + ring.length;
-        while (j < end && !ring.MarkAt(j, kDataMark) && !ring.MarkAt(j, kAddressMark)) ++j;
+        while (j < end && !ring.MarkAt(j, kDataMark) && !ring.MarkAt(j, format.addressMark)) ++j;
         if (j >= end) return;
-        if (ring.MarkAt(j, kAddressMark)) {  // no data field: the sector keeps its bytes
+        if (ring.MarkAt(j, format.addressMark)) {  // no data field: the sector keeps its bytes
             i = j;
             continue;
         }

@@ -1,13 +1,14 @@
 // Conversion between one track of a disk image (its sector bytes) and the
 // nibble stream a Disk II drive reads and writes: the 6-and-2 group code of
-// 16-sector disks and the 5-and-3 group code of 13-sector disks.
+// 16-sector disks and the 5-and-3 group code of 13-sector disks. Nibble images
+// hold the stream itself and need no conversion.
 #pragma once
 #include <array>
 #include <cstdint>
 
 namespace a2 {
 
-constexpr int kMaxTrackLength = 6128;  // nibbles in a 16-sector track
+constexpr int kMaxTrackLength = 6656;  // nibbles in a track of a nibble image
 constexpr int kMaxTrackBytes = 4096;   // image bytes of a 16-sector track
 constexpr int kSectorBytes = 256;
 
@@ -17,24 +18,32 @@ struct CodecBuffers {
     uint8_t work[512];                  // NibbleWorkBuffer: primaries at 0-255, secondaries from 256
 };
 
-// Everything that differs between the two formats.
+// Everything that differs between the formats.
 struct DiskFormat {
-    uint8_t sectorsPerTrack;    // 16 or 13
-    uint16_t trackLength;       // nibbles per track: 6,128 or 5,875
-    uint16_t trackBytes;        // image bytes per track: 4,096 or 3,328
+    const char* name;           // for messages: "16-sector DOS order" and the like
+    uint8_t sectorsPerTrack;    // 16 or 13; 0 for a nibble image
+    uint16_t trackLength;       // nibbles per track: 6,128, 5,875 or 6,656
+    uint16_t trackBytes;        // image bytes per track: 4,096, 3,328 or 6,656
     uint16_t secondaryCount;    // secondary values per sector: 86 or 154
+    uint8_t addressMark;        // third byte of the address prologue D5 AA: $96 or $B5
     const uint8_t* sectorSkew;  // physical sector -> image sector
     const uint8_t* writeTable;  // value -> disk byte
     const uint8_t* readTable;   // low seven bits of a disk byte -> value
     // Splits 256 bytes into primaries and secondaries in the work buffer, and back.
     void (*split)(const uint8_t* bytes, uint8_t* work);
     void (*join)(const uint8_t* work, uint8_t* bytes);
+
+    // A nibble image's track is the nibble stream itself.
+    bool IsNibbles() const { return sectorsPerTrack == 0; }
 };
 
-extern const DiskFormat SixteenSectorFormat;
+extern const DiskFormat SixteenSectorFormat;  // DOS 3.3 sector order
+extern const DiskFormat ProDosOrderFormat;    // ProDOS block order
 extern const DiskFormat ThirteenSectorFormat;
+extern const DiskFormat NibbleFormat;
 
 extern const std::array<uint8_t, 16> SectorSkew;
+extern const std::array<uint8_t, 16> ProDosSectorSkew;
 extern const std::array<uint8_t, 13> SectorSkew13;
 extern const std::array<uint8_t, 64> Write62Table;
 extern const std::array<uint8_t, 128> Read62Table;

@@ -4,7 +4,7 @@
 
 #include "cards/device_types.h"
 #include "core/machine.h"
-#include "platform/serial_port_uart.h"
+#include "pc/serial_port_uart.h"
 
 namespace a2 {
 

@@ -7,11 +7,11 @@
 #include "cards/serial_card.h"
 #include "config/section_reader.h"
 #include "config/tokenizer.h"
+#include "core/host_files.h"
 #include "core/machine.h"
 #include "core/slot_routing.h"
 #include "core/startup.h"
-#include "platform/host_files.h"
-#include "platform/serial_port_set.h"
+#include "platform/serial/serial_port_set.h"
 
 namespace a2 {
 

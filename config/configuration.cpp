@@ -3,10 +3,10 @@
 #include "config/cpu_section.h"
 #include "config/section_reader.h"
 #include "config/slot_section.h"
+#include "core/host_files.h"
 #include "core/machine.h"
 #include "core/startup.h"
 #include "debugger/debug_section.h"
-#include "platform/host_files.h"
 
 namespace a2 {
 

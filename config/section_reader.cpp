@@ -40,15 +40,15 @@ void ExpectAssignment(Machine& m, uint8_t keyDelimiterClass) {
     if (token.endOfText || token.length > 0 || !(token.delimiterClass & kAssign)) FatalError(m, kParameterAssignment);
 }
 
-uint8_t ReadFileNameValue(Machine& m) {
+Token ReadFileNameValue(Machine& m) {
     Token token = ReadConfigurationToken(m, kFileNameCapacity);
     if (token.endOfText) FatalError(m, kMissingFileName);
-    if (token.length > 0) return token.delimiterClass;
+    if (token.length > 0) return token;
     if (!(token.delimiterClass & kQuote)) FatalError(m, kMissingFileName);
     // The closing quote, if any, is just the delimiter that ends the name.
     token = ReadConfigurationToken(m, kFileNameCapacity);
     if (token.endOfText || token.length == 0) FatalError(m, kMissingFileName);
-    return token.delimiterClass;
+    return token;
 }
 
 void SectionKeyLoop(Machine& m, const uint8_t* keyTable, const KeyHandler* handlers, int unknownKeyError, int slot) {

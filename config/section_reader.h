@@ -37,9 +37,10 @@ using KeyHandler = uint8_t (*)(Machine& m, int slot);
 
 void SkipLine(Machine& m);
 void ExpectAssignment(Machine& m, uint8_t keyDelimiterClass);
-// Reads a file name of at most 63 characters into the token buffer; returns the
-// class of the delimiter that ended it. Raises error 16 when there is none.
-uint8_t ReadFileNameValue(Machine& m);
+// Reads a file name of at most 63 characters into the token buffer; returns its
+// token (with the class of the delimiter that ended it, and whether a longer
+// name was cut). Raises error 16 when there is none.
+Token ReadFileNameValue(Machine& m);
 // keyTable may be null (a section without keys): any word then raises unknownKeyError.
 void SectionKeyLoop(Machine& m, const uint8_t* keyTable, const KeyHandler* handlers, int unknownKeyError, int slot);
 

@@ -37,6 +37,7 @@ Token ReadToken(const uint8_t* text, uint16_t& cursor, uint8_t endCharacter, con
         if (c == kBlank || c == kTab) continue;
         // A token longer than the buffer is cut, but all of it is consumed.
         if (token.length + 1 < capacity) buffer[token.length++] = static_cast<char>(c);
+        else token.cut = true;
     }
     buffer[token.length] = '\0';
     return token;

@@ -17,6 +17,7 @@ struct Token {
     unsigned length = 0;       // characters stored in the token buffer (NUL after them)
     uint8_t delimiterClass = 0;  // class of the delimiter that ended it; 0 when the end did
     bool endOfText = false;    // no token at all: the end character came first
+    bool cut = false;          // characters were dropped for want of room
 };
 
 // Reads one token from text at cursor (advanced past what was consumed) into

@@ -3,8 +3,8 @@
 #include <iterator>
 
 #include "core/attention.h"
+#include "core/host_files.h"
 #include "core/machine.h"
-#include "platform/host_files.h"
 
 namespace a2 {
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "config/config_state.h"
@@ -40,6 +41,9 @@ struct HostStart {
     };
     std::vector<Load> loads;
     std::optional<uint16_t> runAddress;
+    // Images for drives 1 and 2 of the highest-numbered floppy controller, in
+    // place of the names the configuration gives.
+    std::vector<std::string> diskImages;
     // Called once start-up has succeeded, before the first instruction.
     std::function<void()> started;
 };

@@ -6,14 +6,15 @@
 #include <string>
 #include <system_error>
 
+#include "cards/drive_attach.h"
 #include "cards/floppy_controller.h"
 #include "config/configuration.h"
 #include "core/cpu.h"
+#include "core/host_files.h"
+#include "core/interrupt_source.h"
 #include "core/machine.h"
+#include "core/shutdown_screenshot.h"
 #include "io/keyboard.h"
-#include "platform/headless/screenshot.h"
-#include "platform/host_files.h"
-#include "platform/interrupt_source.h"
 #include "video/display.h"
 
 namespace a2 {
@@ -46,6 +47,7 @@ void StartUp(Machine& m) {
     std::memset(m.Ram() + 0xC000, 0, 0x1000);
     LoadSystemRom(m);
     ReadConfiguration(m);
+    OpenDiskImages(m);
     std::memset(m.Ram(), 0, 0xC000);
     HookInterrupts(m);
     InitDisplay(m);
@@ -87,7 +89,7 @@ void FatalError(Machine& m, int number, std::string_view detail) {
 }
 
 void ShutDown(Machine& m) {
-    FlushAllDrives(m);
+    const bool diskDataLost = FlushAllDrives(m) > 0;
     if (m.run.vectorsHooked) {
         if (InterruptSource* source = m.platform.interrupts) {
             source->SetNormalTimer();
@@ -100,7 +102,7 @@ void ShutDown(Machine& m) {
         RestoreDisplay(m);
     }
     RestoreKeyboardLeds(m);
-    throw ProgramExit{m.host.exitStatus.load()};
+    throw ProgramExit{diskDataLost ? kExitLostDiskData : m.host.exitStatus.load()};
 }
 
 }  // namespace a2

@@ -57,6 +57,10 @@ void StartUp(Machine& m);
 [[noreturn]] void FatalError(Machine& m, int number, std::string_view detail);
 [[noreturn]] void ShutDown(Machine& m);
 
+// The exit code of a run that could not write modified disk tracks back; it
+// stands above any other.
+constexpr int kExitLostDiskData = 4;
+
 // Thrown by ShutDown to end the program with its exit code; main returns it.
 struct ProgramExit {
     int code;

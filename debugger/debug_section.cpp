@@ -2,10 +2,10 @@
 
 #include "config/section_reader.h"
 #include "config/tokenizer.h"
+#include "core/host_files.h"
 #include "core/machine.h"
 #include "core/startup.h"
 #include "debugger/keyword_table.h"
-#include "platform/host_files.h"
 
 namespace a2 {
 

@@ -13,10 +13,14 @@ enum StickFlag : uint8_t {
     kStopAtCentreOption = 0x20,
 };
 
+// Paddle value 127: where the stick starts and where the Ctrl+Alt+Shift+Num Lock
+// reset puts it.
+constexpr uint16_t kStickCentre = 0x7F00;
+
 struct StickState {
     uint8_t flags = kSnapOption;
-    uint16_t x = 0x09C4, y = 0x09C4;
-    uint16_t xCentre = 0x09C4, yCentre = 0x09C4;
+    uint16_t x = kStickCentre, y = kStickCentre;
+    uint16_t xCentre = kStickCentre, yCentre = kStickCentre;
     uint8_t paddle0Countdown = 0, paddle1Countdown = 0;
     uint16_t xCalibration = 5000, yCalibration = 5000;
 };

@@ -86,10 +86,6 @@ void NumLock(Machine& m, uint8_t s) {
     SetKeyboardLeds(m);
 }
 
-void Keypad8(Machine& m, uint8_t s) {
-    if (!JoystickMode(m)) AppleKeyOnly(m, s, 0x8B);
-}
-
 // A keypad direction: the Apple's arrow key outside JoystickMode (0 for none),
 // a stick move in it.
 template <int Dx, int Dy, uint8_t AppleKey>
@@ -160,9 +156,9 @@ const KeyAction KeyActionTable[kKeyActionCount] = {
     /* 86 */ Reset,
     /* 87 */ Exit,
     /* 88 */ NumLock,
-    /* 89 */ Nothing,  // Keypad 7 / Home
-    /* 8A */ Keypad8,
-    /* 8B */ Nothing,  // Keypad 9 / PgUp
+    /* 89 */ Direction<-1, -1, 0>,    // Keypad 7 / Home
+    /* 8A */ Direction<0, -1, 0x8B>,  // Keypad 8 / Up
+    /* 8B */ Direction<+1, -1, 0>,    // Keypad 9 / PgUp
     /* 8C */ Direction<-1, 0, 0x88>,  // Keypad 4 / Left
     /* 8D */ Keypad5,
     /* 8E */ Direction<+1, 0, 0x95>,  // Keypad 6 / Right

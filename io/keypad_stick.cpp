@@ -10,7 +10,6 @@ namespace {
 
 constexpr uint16_t kFarLeftOrUp = 0x0000;
 constexpr uint16_t kFarRightOrDown = 0xFFFF;
-constexpr uint16_t kResetPosition = 0x7F00;
 
 bool Option(const Machine& m, uint8_t flag) { return m.stick.flags & flag; }
 
@@ -72,7 +71,7 @@ void NumLockStickAction(Machine& m, uint8_t modifiers) {
         case kCtrlHeld: s.flags ^= kKeepOtherAxisOption; break;
         case kCtrlHeld | kAltHeld: s.flags ^= kStopAtCentreOption; break;
         case kCtrlHeld | kAltHeld | kShiftHeld:
-            s.x = s.y = s.xCentre = s.yCentre = kResetPosition;
+            s.x = s.y = s.xCentre = s.yCentre = kStickCentre;
             s.flags = kSnapOption;
             break;
         default: break;  // Ctrl+Shift, Alt+Shift

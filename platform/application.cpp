@@ -12,15 +12,15 @@
 #include "core/host_interrupts.h"
 #include "core/machine.h"
 #include "core/startup.h"
+#include "pc/display_adapter.h"
 #include "platform/automation/automation.h"
-#include "platform/display_adapter.h"
 #include "platform/exit_write_back.h"
 #include "platform/headless/screen_access.h"
 #include "platform/options.h"
 #include "platform/sdl/audio.h"
 #include "platform/sdl/host_input.h"
 #include "platform/sdl/window.h"
-#include "platform/serial_port_set.h"
+#include "platform/serial/serial_port_set.h"
 #include "platform/signals.h"
 #include "platform/tick_source.h"
 
@@ -54,6 +54,7 @@ bool ReadLoads(const Options& options, Machine& m) {
 }  // namespace
 
 int RunApplication(const Options& options) {
+    IgnoreFileSizeSignal();
     QuitSignals signals;
     Machine machine;
     if (!ReadLoads(options, machine)) return kExitBadOption;

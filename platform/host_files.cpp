@@ -1,4 +1,4 @@
-#include "platform/host_files.h"
+#include "core/host_files.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace a2 {
+#include "pc/adapter_choice.h"
 
-enum class AdapterChoice { EgaEnhanced, Ega, Cga };
+namespace a2 {
 
 struct LoadRequest {
     std::string file;

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/frame_renderer.h"
+#include "pc/frame_renderer.h"
 
 namespace a2 {
 

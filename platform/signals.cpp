@@ -19,6 +19,13 @@ sigset_t QuitSet() {
 }
 }  // namespace
 
+void IgnoreFileSizeSignal() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGXFSZ, &ignore, nullptr);
+}
+
 QuitSignals::QuitSignals() {
     sigset_t set = QuitSet();
     pthread_sigmask(SIG_BLOCK, &set, nullptr);

@@ -8,6 +8,10 @@ namespace a2 {
 
 struct Machine;
 
+// A file-size limit (ulimit -f) must not kill the program in a disk write-back:
+// SIGXFSZ is ignored, so the write fails (EFBIG) like any failed write-back.
+void IgnoreFileSizeSignal();
+
 class QuitSignals {
 public:
     // Blocks the signals in the calling thread and every thread started after it;

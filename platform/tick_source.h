@@ -9,7 +9,7 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/interrupt_source.h"
+#include "core/interrupt_source.h"
 
 namespace a2 {
 

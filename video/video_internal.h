@@ -5,7 +5,7 @@
 
 #include "core/machine.h"
 #include "io/keyboard_state.h"
-#include "platform/display_adapter.h"
+#include "pc/display_adapter.h"
 
 namespace a2 {
 

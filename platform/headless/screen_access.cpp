@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/display_adapter.h"
+#include "pc/display_adapter.h"
 #include "platform/png_writer.h"
 
 namespace a2 {

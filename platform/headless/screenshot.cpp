@@ -4,7 +4,8 @@
 #include <memory>
 
 #include "core/machine.h"
-#include "platform/display_adapter.h"
+#include "core/shutdown_screenshot.h"
+#include "pc/display_adapter.h"
 #include "platform/png_writer.h"
 
 namespace a2 {

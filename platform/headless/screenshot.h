@@ -7,14 +7,8 @@
 
 namespace a2 {
 
-struct Machine;
 class DisplayAdapter;
 
 bool WriteScreenshot(const DisplayAdapter& adapter, const std::filesystem::path& path, std::string& error);
-
-// Called by ShutDown before the display is restored: writes the screenshot the
-// host asked for (VideoState::screenshotPath), if any; a failure is reported on
-// standard error.
-void WriteShutdownScreenshot(Machine& m);
 
 }  // namespace a2

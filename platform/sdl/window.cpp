@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/host_interrupts.h"
-#include "platform/display_adapter.h"
+#include "pc/display_adapter.h"
 
 namespace a2 {
 

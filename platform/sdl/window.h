@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/frame_renderer.h"
+#include "pc/frame_renderer.h"
 
 namespace a2 {
 

@@ -49,12 +49,13 @@ TEST_F(FloppyController, RomErrors) {
     }
 }
 
+// Default names that are absent are no news.
 TEST_F(FloppyController, DrivesLookForImagesNamedAfterSlotAndDrive) {
     dir.Write("Floppy5B.dsk", RandomBytes(test::kImage16Size, 1));
     dir.Write("Floppy6A.dsk", RandomBytes(test::kImage16Size, 2));
-    Install(5);
-    EXPECT_STREQ(Drive(0).fileName, "Floppy5A.dsk");
-    EXPECT_STREQ(Drive(1).fileName, "Floppy5B.dsk");
+    EXPECT_EQ(RunCapturingExit([&] { Install(5); }).standardError, "");
+    EXPECT_EQ(Drive(0).fileName, "Floppy5A.dsk");
+    EXPECT_EQ(Drive(1).fileName, "Floppy5B.dsk");
     EXPECT_FALSE(Drive(0).Has(kDiskPresent));
     EXPECT_TRUE(Drive(1).Has(kDiskPresent));
     Install(6);
@@ -68,19 +69,7 @@ TEST_F(FloppyController, DirectoryInPlaceOfAnImageIsNoDisk) {
     EXPECT_FALSE(Drive(0).Has(kDiskPresent));
 }
 
-TEST_F(FloppyController, ThirteenSectorImagesByNameOrSize) {
-    struct Case {
-        const char* name;
-        size_t size;
-        bool thirteen;
-    } cases[] = {
-        {"a.d13", test::kImage16Size, true},    {"b.D13", 1000, true},          {"c.dsk", test::kImage13Size, true},
-        {"d.dsk", test::kImage13Size + 1, false}, {"e.dsk", test::kImage16Size, false}, {"d13", 0, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(IsThirteenSectorImage(c.name, c.size), c.thirteen);
-    }
+TEST_F(FloppyController, ThirteenSectorImageHasItsTrackLength) {
     dir.Write("Floppy6A.dsk", RandomBytes(test::kImage13Size, 1));
     Install(6);
     EXPECT_TRUE(Drive(0).Has(kFormat13));
@@ -106,16 +95,24 @@ TEST_F(FloppyController, ReadOnlyImageIsWriteProtected) {
     EXPECT_EQ(Read(kSwitchReadMode), 0x00);
 }
 
-TEST_F(FloppyController, ProtectedImageIsNotWritten) {
+// The drive's write protection stops the write current: write mode changes
+// nothing on the disk, so what the program reads back is what was there.
+TEST_F(FloppyController, ProtectedDiskIgnoresWrites) {
     auto image = RandomBytes(test::kImage16Size, 1);
     dir.Write("Floppy6A.dsk", image);
     std::filesystem::permissions(dir.path() / "Floppy6A.dsk", std::filesystem::perms(0444));
     Install(6);
+    std::vector<uint8_t> before(6128);
+    for (auto& n : before) n = Read(kSwitchShiftData);
     FindAddressField(0);
     WriteNibbles(std::vector<uint8_t>(400, 0xFF));
+    EXPECT_FALSE(Drive(0).Has(kTrackDirty));
+    Drive(0).nibblePosition = 0;
+    std::vector<uint8_t> after(6128);
+    for (auto& n : after) n = Read(kSwitchShiftData);
+    EXPECT_EQ(after, before) << "a write-and-verify finds the old data";
     auto outcome = RunCapturingExit([&] { Read(kSwitchMotorOff); });
     EXPECT_EQ(outcome.standardError, "") << "protection is no failure";
-    EXPECT_FALSE(Drive(0).Has(kTrackDirty));
     EXPECT_EQ(ImageBytes("Floppy6A.dsk"), image);
 }
 
@@ -139,8 +136,8 @@ TEST_F(FloppyController, NibbleStreamWrapsAfterOneTrack) {
     dir.Write(cases[0].name, RandomBytes(cases[0].size, 1));
     dir.Write(cases[1].name, RandomBytes(cases[1].size, 2));
     Install(6);
-    std::strcpy(Drive(1).fileName, "Floppy6B.d13");
-    AttachImage(m, Drive(1));
+    Drive(1).fileName = "Floppy6B.d13";
+    AttachImage(m, 6, 1);
     for (int drive = 0; drive < 2; ++drive) {
         SCOPED_TRACE(cases[drive].name);
         Read(drive == 0 ? kSwitchDrive1 : kSwitchDrive2);
@@ -259,15 +256,33 @@ protected:
     ConfigCursor cursor_ = 0;
 };
 
+// A named image that is missing is told; the drive stays empty.
 TEST_F(FloppyKeys, KeysNameTheImagesByTheirFirstLetter) {
     dir.Write("one.dsk", RandomBytes(test::kImage16Size, 1));
     auto outcome = Configure("ALPHA = one.dsk\nb=\"Two.DSK\" ; drive 2\n[SLOT 5]\n");
     ASSERT_FALSE(outcome.exited) << outcome.standardError;
-    EXPECT_STREQ(Drive(0).fileName, "one.dsk");
-    EXPECT_STREQ(Drive(1).fileName, "Two.DSK");
+    EXPECT_EQ(Drive(0).fileName, "one.dsk");
+    EXPECT_EQ(Drive(1).fileName, "Two.DSK");
+    EXPECT_EQ(text_[cursor_], '[') << "the next section's header is left for the reader";
+    auto attached = RunCapturingExit([&] { AttachDrives(); });
     EXPECT_TRUE(Drive(0).Has(kDiskPresent));
     EXPECT_FALSE(Drive(1).Has(kDiskPresent));
-    EXPECT_EQ(text_[cursor_], '[') << "the next section's header is left for the reader";
+    EXPECT_EQ(attached.standardError, "apple2: slot 6 drive 2: no image file Two.DSK; the drive is empty\n");
+}
+
+// A name the configuration cannot hold whole is refused, not cut into the
+// name of another file.
+TEST_F(FloppyKeys, TooLongANameIsRefused) {
+    const std::string cut(63, 'N');
+    dir.Write(cut, RandomBytes(test::kImage16Size, 1));
+    auto outcome = Configure("A=" + cut + "NN.dsk\nB=" + cut + "\n");
+    ASSERT_FALSE(outcome.exited) << outcome.standardError;
+    EXPECT_EQ(outcome.standardError, "apple2: slot 6 drive 1: image name " + cut +
+                                         "... is longer than 63 characters; the drive is empty\n");
+    auto attached = RunCapturingExit([&] { AttachDrives(); });
+    EXPECT_FALSE(Drive(0).Has(kDiskPresent));
+    EXPECT_TRUE(Drive(1).Has(kDiskPresent)) << "63 characters fit";
+    EXPECT_EQ(attached.standardError, "");
 }
 
 TEST_F(FloppyKeys, Errors) {

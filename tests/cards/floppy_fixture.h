@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cards/device_types.h"
+#include "cards/drive_attach.h"
 #include "cards/floppy_controller.h"
 #include "core/io_page.h"
 #include "core/machine.h"
@@ -48,6 +49,12 @@ protected:
         t.name[slot] = d.name;
         d.configure(m, slot, 0);
         slot_ = slot;
+        AttachDrives();
+    }
+    // Opens the images named for both drives of the controller.
+    void AttachDrives() {
+        AttachImage(m, slot_, 0);
+        AttachImage(m, slot_, 1);
     }
 
     FloppyControllerState& Controller() { return static_cast<FloppyControllerState&>(*m.slots.card[slot_]); }
@@ -72,12 +79,13 @@ protected:
 
     // Reads nibbles until the address field of physical sector p has passed.
     void FindAddressField(int p) {
+        const uint8_t mark = Controller().drives[Controller().currentDrive].format->addressMark;
         int last[3] = {0, 0, 0};
         for (int n = 0; n < 3 * 6128; ++n) {
             last[0] = last[1];
             last[1] = last[2];
             last[2] = Read(kSwitchShiftData);
-            if (last[0] == 0xD5 && last[1] == 0xAA && last[2] == 0x96) {
+            if (last[0] == 0xD5 && last[1] == 0xAA && last[2] == mark) {
                 Read(kSwitchShiftData), Read(kSwitchShiftData);  // volume
                 Read(kSwitchShiftData), Read(kSwitchShiftData);  // track
                 uint8_t odd = Read(kSwitchShiftData), even = Read(kSwitchShiftData);
@@ -113,6 +121,25 @@ protected:
         std::vector<uint8_t> nibbles(5 + fieldLength, 0xFF);
         std::copy(field, field + fieldLength, nibbles.begin() + 5);
         WriteNibbles(nibbles);
+    }
+
+    // Reads the data field after the address field of physical sector p, as
+    // a program does, and decodes it.
+    std::vector<uint8_t> ReadSector(int p) {
+        FindAddressField(p);
+        const DiskFormat& format = *Controller().drives[Controller().currentDrive].format;
+        uint8_t last[3] = {0, 0, 0};
+        for (int n = 0; n < 64 && !(last[0] == 0xD5 && last[1] == 0xAA && last[2] == 0xAD); ++n) {
+            last[0] = last[1];
+            last[1] = last[2];
+            last[2] = Read(kSwitchShiftData);
+        }
+        std::vector<uint8_t> field(format.secondaryCount + 256);
+        for (auto& n : field) n = Read(kSwitchShiftData);
+        uint8_t work[512];
+        std::vector<uint8_t> data(256);
+        DecodeDataField(format, field.data(), 0, work, data.data());
+        return data;
     }
 
     void WriteSector(int p, const std::vector<uint8_t>& data) {

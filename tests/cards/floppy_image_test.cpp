@@ -1,11 +1,13 @@
 #include "cards/disk_image.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cstring>
 #include <filesystem>
 
 #include "core/startup.h"
+#include "platform/signals.h"
 #include "tests/cards/floppy_fixture.h"
 #include "tests/support/capture_stderr.h"
 
@@ -24,8 +26,8 @@ protected:
         dir.Write(name, image);
         Install(6);
         if (std::strcmp(name, "Floppy6A.dsk") != 0) {
-            std::strcpy(Drive(0).fileName, name);
-            AttachImage(m, Drive(0));
+            Drive(0).fileName = name;
+            AttachImage(m, 6, 0);
         }
         return image;
     }
@@ -131,7 +133,7 @@ TEST_F(DiskImage, WriteAfterAStepLandsInTheNewTrack) {
 TEST_F(DiskImage, SectorWithoutFieldsKeepsItsOwnBytes) {
     auto image = InstallImage(test::kImage16Size);
     dir.Write("Floppy6B.dsk", RandomBytes(test::kImage16Size, 2));
-    AttachImage(m, Drive(1));
+    AttachImage(m, 6, 1);
     Read(kSwitchShiftData);
     DriveState& drive = Drive(0);
     const int p = 3;
@@ -198,6 +200,45 @@ TEST_F(DiskImage, FailedWriteBackIsToldAndRetried) {
     Read(kSwitchMotorOff);
     EXPECT_FALSE(drive.Has(kTrackDirty));
     EXPECT_EQ(ImageBytes("Floppy6A.dsk"), WithSector(image, 0, SectorSkew[4], fresh));
+}
+
+// At the end of the program every track still not written back is named, and
+// the exit status says that disk data was lost.
+TEST_F(DiskImage, LostTracksAreNamedAtTheEnd) {
+    InstallImage(test::kImage16Size);
+    Drive(0).file = HostFile::OpenForReading(dir.path(), "Floppy6A.dsk");  // writes now fail
+    WriteSector(4, RandomBytes(256, 91));
+    RunCapturingExit([&] { SeekTracks(2); });  // track 0 stays unwritten
+    WriteSector(1, RandomBytes(256, 90));
+    auto outcome = RunCapturingExit([&] { ShutDown(m); });
+    EXPECT_TRUE(outcome.exited);
+    EXPECT_EQ(outcome.code, kExitLostDiskData);
+    const std::string path = (dir.path() / "Floppy6A.dsk").string();
+    EXPECT_EQ(outcome.standardError, path + ": track 0 lost, not written back: Bad file descriptor\n" + path +
+                                         ": track 2 lost, not written back: Bad file descriptor\n");
+}
+
+// Beyond a file-size limit the write fails like any other instead of the
+// signal ending the program; the track is kept.
+class DiskImageDeathTest : public DiskImage {
+protected:
+    // In a process of its own: exits with 0 when the write-back failed, was
+    // told and kept the track.
+    [[noreturn]] void WriteBackBeyondTheLimit(rlim_t bytes) {
+        rlimit limit{bytes, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        IgnoreFileSizeSignal();
+        auto outcome = RunCapturingExit([&] { Read(kSwitchMotorOff); });
+        bool told = outcome.standardError.find("track 36 not written back: File too large") != std::string::npos;
+        std::_Exit(told && Drive(0).Has(kTrackDirty) ? 0 : 1);
+    }
+};
+
+TEST_F(DiskImageDeathTest, FileSizeLimitFailsTheWriteBack) {
+    InstallImage(test::kImage16Size);
+    SeekTracks(36);
+    WriteSector(0, RandomBytes(256, 89));
+    EXPECT_EXIT(WriteBackBeyondTheLimit(test::kImage16Size), ::testing::ExitedWithCode(0), "");
 }
 
 // A track that could not be written back survives loading another track over

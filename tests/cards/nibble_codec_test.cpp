@@ -22,6 +22,7 @@ struct FormatCase {
 
 const FormatCase kFormats[] = {
     {"16 sectors", &SixteenSectorFormat, 379, 64},
+    {"16 sectors, ProDOS order", &ProDosOrderFormat, 379, 64},
     {"13 sectors", &ThirteenSectorFormat, 447, 32},
 };
 
@@ -56,6 +57,35 @@ TEST(NibblizeTrack, Track17BeginsWithGapAndAddressFieldOfSector0) {
     EXPECT_EQ(std::vector<uint8_t>(t.nibbles.begin() + 64, t.nibbles.begin() + 78), addressField);
 }
 
+// 13-sector disks mark their address fields $D5 $AA $B5, as their boot code
+// and DOS 3.2 look for; 16-sector ones $D5 $AA $96. Neither decoder takes the
+// other's address fields.
+TEST(NibblizeTrack, AddressPrologueOfEachFormat) {
+    struct Case {
+        const DiskFormat* format;
+        uint8_t mark;
+        const DiskFormat* other;
+    } cases[] = {{&SixteenSectorFormat, 0x96, &ThirteenSectorFormat}, {&ThirteenSectorFormat, 0xB5, &SixteenSectorFormat}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format->sectorsPerTrack);
+        EncodedTrack t(*c.format, 6, 2);
+        int sectorLength = (c.format->trackLength - 64) / c.format->sectorsPerTrack;
+        for (int p = 0; p < c.format->sectorsPerTrack; ++p) {
+            int address = 64 + p * sectorLength;
+            ASSERT_EQ(std::vector<uint8_t>(t.nibbles.begin() + address, t.nibbles.begin() + address + 3),
+                      (std::vector<uint8_t>{0xD5, 0xAA, c.mark}))
+                << "sector " << p;
+        }
+        std::vector<uint8_t> nibbles(kMaxTrackLength, 0xFF);
+        auto data = RandomBytes(256, 8);
+        CodecBuffers buffers{};
+        EncodeSector(*c.other, 6, 0, data.data(), buffers.work, nibbles.data() + 100);
+        std::memset(buffers.trackData, 0x44, sizeof buffers.trackData);
+        DenibblizeTrack(*c.format, nibbles.data(), buffers);
+        EXPECT_EQ(std::count(buffers.trackData, buffers.trackData + c.format->trackBytes, 0x44), c.format->trackBytes);
+    }
+}
+
 TEST(NibblizeTrack, FillsExactlyTheTrackLength) {
     for (const FormatCase& c : kFormats) {
         SCOPED_TRACE(c.name);
@@ -79,7 +109,9 @@ TEST(NibblizeTrack, PhysicalSectorsHoldTheirImageSectors) {
         int image;
     } cases[] = {
         {&SixteenSectorFormat, 0, 0},   {&SixteenSectorFormat, 1, 7},   {&SixteenSectorFormat, 2, 14},
-        {&SixteenSectorFormat, 15, 15}, {&ThirteenSectorFormat, 0, 0},  {&ThirteenSectorFormat, 1, 1},
+        {&SixteenSectorFormat, 15, 15}, {&ProDosOrderFormat, 0, 0},     {&ProDosOrderFormat, 1, 8},
+        {&ProDosOrderFormat, 2, 1},     {&ProDosOrderFormat, 14, 7},    {&ProDosOrderFormat, 15, 15},
+        {&ThirteenSectorFormat, 0, 0},  {&ThirteenSectorFormat, 1, 1},
         {&ThirteenSectorFormat, 2, 2},  {&ThirteenSectorFormat, 12, 12},
     };
     for (const Case& c : cases) {

@@ -15,8 +15,8 @@
 #include "core/host_interrupts.h"
 #include "core/machine.h"
 #include "core/startup.h"
+#include "pc/display_adapter.h"
 #include "platform/automation/scan_codes.h"
-#include "platform/display_adapter.h"
 #include "tests/support/temp_directory.h"
 
 namespace a2::testing {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cards/drive_attach.h"
 #include "cards/nibble_codec.h"
 #include "core/io_page.h"
 #include "core/slots.h"
@@ -41,6 +42,7 @@ protected:
     void InsertDisk(int slot) {
         machine.dir.Write("Floppy" + std::to_string(slot) + "A.dsk", image);
         InstallDevice(m, slot, kDeviceFloppy);
+        AttachImage(m, slot, 0);
     }
     void Boot(int slot) {
         m.cpu.s = 0xFF;

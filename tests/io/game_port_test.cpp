@@ -210,9 +210,14 @@ const DirectionCase kDirectionCases[] = {
     {"down-right stop", kKeypad3, kStop, 0x2000, 0x3000, 0x8000, 0x8000, 0x8000, 0x8000},
     {"down-right stop, already there", kKeypad3, kStop, 0xC000, 0xC000, 0xC000, 0xC000, 0xC000, 0xC000},
     {"centre", kKeypad5, 0, 0x2000, 0xC000, 0x8000, 0x8000, 0x8000, 0x8000},
-    {"keypad 7", kKeypad7, kSnap | kSpring, 0x2000, 0x3000, 0x2000, 0x3000, 0x2000, 0x3000},
-    {"keypad 8", kKeypad8, kSnap | kSpring, 0x2000, 0x3000, 0x2000, 0x3000, 0x2000, 0x3000},
-    {"keypad 9", kKeypad9, kSnap | kSpring, 0x2000, 0x3000, 0x2000, 0x3000, 0x2000, 0x3000},
+    {"up snap", kKeypad8, kSnap, 0x2000, 0xC000, 0x8000, 0x0000, 0x8000, 0x0000},
+    {"up snap keep spring", kKeypad8, kSnap | kKeep | kSpring, 0x2000, 0xC000, 0x2000, 0x0000, 0x2000, 0x8000},
+    {"up stop", kKeypad8, kStop, 0x2000, 0xC000, 0x2000, 0x8000, 0x2000, 0x8000},
+    {"up stop, already up", kKeypad8, kStop, 0x2000, 0x3000, 0x2000, 0x3000, 0x2000, 0x3000},
+    {"up-left snap spring", kKeypad7, kSnap | kSpring, 0xC000, 0xC000, 0x0000, 0x0000, 0x8000, 0x8000},
+    {"up-left stop", kKeypad7, kStop, 0xC000, 0xC000, 0x8000, 0x8000, 0x8000, 0x8000},
+    {"up-right snap keep", kKeypad9, kSnap | kKeep, 0x2000, 0xC000, 0xFFFF, 0x0000, 0xFFFF, 0x0000},
+    {"up-right stop", kKeypad9, kStop, 0x2000, 0xC000, 0x8000, 0x8000, 0x8000, 0x8000},
 };
 
 TEST_F(GamePortTest, KeypadDirectionsUnderEveryOption) {
@@ -292,8 +297,8 @@ TEST_F(GamePortTest, AltKeypadOutsideTheModeMovesNothing) {
     HoldModifiers(kAltHeld);
     Press(kKeypad0);
     Press(kKeypadPlus);
-    EXPECT_EQ(m.stick.xCentre, 0x09C4);
-    EXPECT_EQ(m.stick.yCentre, 0x09C4);
+    EXPECT_EQ(m.stick.xCentre, 0x7F00);
+    EXPECT_EQ(m.stick.yCentre, 0x7F00);
     Press(kKeypadDel);
     EXPECT_EQ(AppleLatch(), 0xFF) << "Alt+Del outside the mode is still Delete";
 }
@@ -315,6 +320,16 @@ TEST_F(GamePortTest, TabAndAltAreTheButtonsInJoystickMode) {
     EXPECT_EQ(m.stick.flags & (kButton0Pressed | kButton1Pressed), 0);
     Press(kKeypadDel);
     EXPECT_EQ(AppleLatch(), 0) << "Del in the mode does nothing";
+}
+
+TEST_F(GamePortTest, TheKeypadStickStartsCentredAndKeypad5KeepsItThere) {
+    Tap(kNumLock);
+    for (bool centred : {false, true}) {
+        if (centred) Tap(kKeypad5);
+        IoPageRead(m, 0xC070);
+        EXPECT_EQ(m.stick.paddle0Countdown, 127);
+        EXPECT_EQ(m.stick.paddle1Countdown, 127);
+    }
 }
 
 TEST_F(GamePortTest, CtrlAltShiftNumLockResetsTheStick) {

@@ -14,8 +14,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/serial_port_device.h"
-#include "platform/serial_port_set.h"
+#include "platform/serial/serial_port_device.h"
+#include "platform/serial/serial_port_set.h"
 
 namespace a2 {
 namespace {

@@ -1,11 +1,11 @@
-#include "platform/display_adapter.h"
+#include "pc/display_adapter.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
 #include "io/timer.h"
-#include "platform/triple_buffer.h"
+#include "pc/triple_buffer.h"
 #include "tests/video/video_fixture.h"
 
 namespace a2::test {

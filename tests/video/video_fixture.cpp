@@ -1,6 +1,6 @@
 #include "tests/video/video_fixture.h"
 
-#include "platform/text_font.h"
+#include "pc/text_font.h"
 
 namespace a2::test {
 

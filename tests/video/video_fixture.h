@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/machine.h"
-#include "platform/display_adapter.h"
-#include "platform/frame_renderer.h"
+#include "pc/display_adapter.h"
+#include "pc/frame_renderer.h"
 #include "video/display.h"
 
 namespace a2::test {

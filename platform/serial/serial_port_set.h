@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/serial_port_uart.h"
+#include "pc/serial_port_uart.h"
 
 namespace a2 {
 

@@ -1,9 +1,9 @@
-#include "platform/frame_renderer.h"
+#include "pc/frame_renderer.h"
 
 #include <algorithm>
 
 #include "console/text_screen.h"
-#include "platform/text_font.h"
+#include "pc/text_font.h"
 
 namespace a2 {
 

@@ -1,4 +1,4 @@
-#include "platform/display_adapter.h"
+#include "pc/display_adapter.h"
 
 namespace a2 {
 

@@ -1,4 +1,4 @@
-#include "platform/text_font.h"
+#include "pc/text_font.h"
 
 #include <array>
 #include <cstddef>

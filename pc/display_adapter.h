@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "console/text_screen.h"
-#include "platform/options.h"
-#include "platform/screen_image.h"
-#include "platform/triple_buffer.h"
+#include "pc/adapter_choice.h"
+#include "pc/screen_image.h"
+#include "pc/triple_buffer.h"
 
 namespace a2 {
 

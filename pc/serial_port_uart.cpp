@@ -1,4 +1,4 @@
-#include "platform/serial_port_uart.h"
+#include "pc/serial_port_uart.h"
 
 #include <utility>
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/serial_port_line.h"
+#include "pc/serial_port_line.h"
 
 namespace a2 {
 

@@ -1,5 +1,5 @@
 // termios2 sets any rate the divisor gives, not only the standard ones.
-#include "platform/serial_port_device.h"
+#include "platform/serial/serial_port_device.h"
 
 #include <asm/termbits.h>
 #include <fcntl.h>
@@ -10,7 +10,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/serial_port_fd.h"
+#include "platform/serial/serial_port_fd.h"
 
 namespace a2 {
 

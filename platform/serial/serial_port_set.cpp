@@ -1,7 +1,7 @@
-#include "platform/serial_port_set.h"
+#include "platform/serial/serial_port_set.h"
 
-#include "platform/serial_port_device.h"
-#include "platform/serial_port_pty.h"
+#include "platform/serial/serial_port_device.h"
+#include "platform/serial/serial_port_pty.h"
 
 namespace a2 {
 

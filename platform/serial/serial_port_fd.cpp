@@ -1,4 +1,4 @@
-#include "platform/serial_port_fd.h"
+#include "platform/serial/serial_port_fd.h"
 
 #include <unistd.h>
 

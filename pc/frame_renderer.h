@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/screen_image.h"
+#include "pc/screen_image.h"
 
 namespace a2 {
 

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/display_adapter.h"
+#include "pc/display_adapter.h"
 
 namespace a2 {
 

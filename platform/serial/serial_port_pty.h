@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/serial_port_line.h"
+#include "pc/serial_port_line.h"
 
 namespace a2 {
 

@@ -1,4 +1,4 @@
-#include "platform/serial_port_pty.h"
+#include "platform/serial/serial_port_pty.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/serial_port_fd.h"
+#include "platform/serial/serial_port_fd.h"
 
 namespace a2 {
 

@@ -2,7 +2,7 @@
 // hardware follows its mode-control register, whatever mode the BIOS last set.
 #include <algorithm>
 
-#include "platform/display_adapter.h"
+#include "pc/display_adapter.h"
 
 namespace a2 {
 

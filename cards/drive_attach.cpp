@@ -1,0 +1,161 @@
+#include "cards/drive_attach.h"
+
+#include <sys/file.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "cards/floppy_controller.h"
+#include "core/machine.h"
+
+namespace a2 {
+
+namespace {
+
+FloppyControllerState* ControllerIn(Machine& m, int slot) {
+    return dynamic_cast<FloppyControllerState*>(m.slots.card[slot].get());
+}
+
+std::string DriveName(int slot, int drive) {
+    return "slot " + std::to_string(slot) + " drive " + std::to_string(drive + 1);
+}
+
+void Tell(const std::string& line) {
+    std::string text = "apple2: " + line + "\n";
+    WriteStandardError(text.data(), text.size());
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// The drive, other than the one at (slot, drive), that holds the file, as its name.
+std::string DriveHolding(Machine& m, const struct stat& file, int slot, int drive) {
+    for (int s = 0; s < 8; ++s) {
+        FloppyControllerState* controller = ControllerIn(m, s);
+        if (!controller) continue;
+        for (int d = 0; d < 2; ++d) {
+            const DriveState& other = controller->drives[d];
+            struct stat held;
+            if ((s == slot && d == drive) || !other.Has(kDiskPresent) || fstat(other.file.Descriptor(), &held) != 0)
+                continue;
+            if (SameFile(held, file)) return DriveName(s, d);
+        }
+    }
+    return {};
+}
+
+// Takes the run's lock on a writable image; another program holding it leaves
+// the image to be read only. A file system without locks is no reason to refuse.
+bool LockedByAnotherProgram(const HostFile& file) {
+    int result;
+    do {
+        result = flock(file.Descriptor(), LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    return result != 0 && errno == EWOULDBLOCK;
+}
+
+void Detach(DriveState& drive) {
+    drive.file.Close();
+    drive.Clear(kDiskPresent | kWriteProtected | kFormat13 | kTrackLoaded | kTrackDirty);
+    drive.unwrittenTracks.clear();
+    drive.reportedError = 0;
+    drive.UseLayout(ImageLayout{});
+}
+
+std::string DiskNames(const FloppyControllerState& controller, int slot) {
+    std::string names = "slot " + std::to_string(slot);
+    for (int d = 0; d < 2; ++d) {
+        const DriveState& drive = controller.drives[d];
+        names += d == 0 ? ": " : ", ";
+        names += "drive " + std::to_string(d + 1) + " ";
+        names += drive.Has(kDiskPresent) ? std::filesystem::path(drive.fileName).filename().string() : "empty";
+        if (drive.Has(kWriteProtected)) names += " (protected)";
+    }
+    return names;
+}
+
+}  // namespace
+
+int LastFloppySlot(Machine& m) {
+    for (int slot = 7; slot >= 0; --slot)
+        if (ControllerIn(m, slot)) return slot;
+    return -1;
+}
+
+void OpenDiskImages(Machine& m) {
+    const std::vector<std::string>& images = m.hostStart.diskImages;
+    int last = LastFloppySlot(m);
+    if (last < 0) {
+        for (const std::string& image : images) Tell("no disk controller for " + image);
+    } else {
+        for (size_t d = 0; d < images.size() && d < 2; ++d) {
+            DriveState& drive = ControllerIn(m, last)->drives[d];
+            drive.fileName = images[d];
+            drive.nameGiven = true;
+        }
+    }
+    for (int slot = 0; slot < 8; ++slot)
+        if (ControllerIn(m, slot))
+            for (int d = 0; d < 2; ++d) AttachImage(m, slot, d);
+}
+
+void AttachImage(Machine& m, int slot, int index) {
+    namespace fs = std::filesystem;
+    DriveState& drive = ControllerIn(m, slot)->drives[index];
+    Detach(drive);
+    if (drive.fileName.empty()) return;
+    fs::path path = m.directory / drive.fileName;
+    std::error_code ignored;
+    if (!fs::is_regular_file(path, ignored)) {
+        if (drive.nameGiven) Tell(DriveName(slot, index) + ": no image file " + drive.fileName + "; the drive is empty");
+        return;
+    }
+
+    constexpr fs::perms kAnyWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    if ((fs::status(path, ignored).permissions() & kAnyWrite) != fs::perms::none)
+        drive.file = HostFile::OpenForReadingAndWriting(m.directory, drive.fileName);
+    const bool openedForWriting = drive.file.IsOpen();
+    if (!openedForWriting) drive.file = HostFile::OpenForReading(m.directory, drive.fileName);
+    struct stat file;
+    if (!drive.file.IsOpen() || fstat(drive.file.Descriptor(), &file) != 0) {
+        drive.file.Close();
+        return;
+    }
+    if (std::string holder = DriveHolding(m, file, slot, index); !holder.empty()) {
+        drive.file.Close();
+        Tell(drive.fileName + " is already in " + holder + "; " + DriveName(slot, index) + " stays empty");
+        return;
+    }
+
+    ImageLayout layout = DetectImageLayout(drive.fileName, drive.file, static_cast<uint64_t>(file.st_size));
+    if (!layout.warning.empty()) Tell(layout.warning);
+    bool protect = !openedForWriting || layout.writeProtected;
+    if (!protect && LockedByAnotherProgram(drive.file)) {
+        protect = true;
+        Tell(drive.fileName + " is in use by another program; " + DriveName(slot, index) + " has it write-protected");
+    }
+    if (protect && openedForWriting) {
+        // Read-only from here on: no write can reach the file, and no lock is held.
+        drive.file = HostFile::OpenForReading(m.directory, drive.fileName);
+        if (!drive.file.IsOpen()) return;
+    }
+    if (protect) drive.Set(kWriteProtected);
+    drive.UseLayout(layout);
+    drive.Set(kDiskPresent);
+}
+
+std::string ChangeDisk(Machine& m, int index, const std::string& path) {
+    int slot = LastFloppySlot(m);
+    if (slot < 0) return "no disk controller";
+    FloppyControllerState& controller = *ControllerIn(m, slot);
+    DriveState& drive = controller.drives[index];
+    WriteBack(m, drive);
+    if (drive.HoldsUnwrittenData())
+        return DriveName(slot, index) + " keeps " + drive.fileName + ": its changes could not be written back";
+    drive.fileName = path;
+    drive.nameGiven = true;
+    AttachImage(m, slot, index);
+    return DiskNames(controller, slot);
+}
+
+}  // namespace a2

@@ -1,0 +1,35 @@
+// How a disk image file holds its tracks: the format and sector order, where
+// the track data begins and ends, and whether its header locks it. Decided by
+// the file's name, then by its size and content where the name says nothing.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "cards/nibble_codec.h"
+#include "core/host_files.h"
+
+namespace a2 {
+
+// The data of a bare image runs to the end of the file and grows with it.
+constexpr uint64_t kGrowingImage = UINT64_MAX;
+
+struct ImageLayout {
+    const DiskFormat* format = &SixteenSectorFormat;
+    uint64_t dataOffset = 0;               // where track 0 begins (after a 2MG header)
+    uint64_t dataLength = kGrowingImage;   // a 2MG file's data length
+    bool writeProtected = false;           // the 2MG header's lock
+    std::string warning;                   // a line for standard error when the file fits no known format
+};
+
+// Names (any case): .d13 13-sector; .nib nibbles; .po ProDOS order; .2mg and
+// .2img a 2MG header. Any other name (.dsk among them): a 2MG header if the
+// file begins with one; 13-sector or nibbles by a size of 35-40 such tracks;
+// else 16 sectors, in ProDOS order when track 0 holds a ProDOS volume
+// directory and track 17 no DOS catalog, in DOS order otherwise. A .do name
+// takes the 13-sector size and otherwise DOS order. The emulator's own
+// write-back grows a file by whole tracks, up to 40, so it never changes how
+// the file is read.
+ImageLayout DetectImageLayout(std::string_view name, HostFile& file, uint64_t size);
+
+}  // namespace a2
