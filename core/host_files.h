@@ -40,7 +40,5 @@ private:
 
 // Writes all bytes to standard error in one write.
 void WriteStandardError(const void* bytes, size_t count);
-// The same for standard output.
-void WriteStandardOutput(const void* bytes, size_t count);
 
 }  // namespace a2

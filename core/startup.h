@@ -57,10 +57,6 @@ void StartUp(Machine& m);
 [[noreturn]] void FatalError(Machine& m, int number, std::string_view detail);
 [[noreturn]] void ShutDown(Machine& m);
 
-// The exit code of a run that could not write modified disk tracks back; it
-// stands above any other.
-constexpr int kExitLostDiskData = 4;
-
 // Thrown by ShutDown to end the program with its exit code; main returns it.
 struct ProgramExit {
     int code;
@@ -72,6 +68,7 @@ enum ExitStatus : int {
     kExitAutomationFailed = 1,  // a failed script step, a time-out, an output file not written
     kExitBadOption = 2,         // a malformed option or script, an unreadable --load or --script file
     kExitFatalError = 3,        // one of the numbered fatal errors
+    kExitLostDiskData = 4,      // modified disk tracks could not be written back; stands above any other
 };
 
 }  // namespace a2

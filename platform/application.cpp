@@ -9,6 +9,8 @@
 #include <iterator>
 #include <thread>
 
+#include <unistd.h>
+
 #include "core/host_interrupts.h"
 #include "core/machine.h"
 #include "core/startup.h"
@@ -22,6 +24,7 @@
 #include "platform/sdl/window.h"
 #include "platform/serial/serial_port_set.h"
 #include "platform/signals.h"
+#include "platform/standard_output.h"
 #include "platform/tick_source.h"
 
 namespace a2 {
@@ -57,6 +60,8 @@ int RunApplication(const Options& options) {
     IgnoreFileSizeSignal();
     QuitSignals signals;
     Machine machine;
+    StandardOutput standardOutput(STDOUT_FILENO);
+    machine.platform.console = &standardOutput;
     if (!ReadLoads(options, machine)) return kExitBadOption;
     SerialPortSet serialPorts(std::to_array(options.com));
     if (!serialPorts.Error().empty()) {
@@ -109,6 +114,7 @@ int RunApplication(const Options& options) {
     }
     emulation.join();
     automation.Finish();
+    standardOutput.Finish();
     return exitCode;
 }
 

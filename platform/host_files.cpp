@@ -85,20 +85,15 @@ void HostFile::Close() {
     }
 }
 
-namespace {
-void WriteAllTo(int fd, const void* bytes, size_t count) {
+void WriteStandardError(const void* bytes, size_t count) {
     auto* p = static_cast<const uint8_t*>(bytes);
     while (count > 0) {
-        ssize_t n = ::write(fd, p, count);
+        ssize_t n = ::write(STDERR_FILENO, p, count);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return;
         p += n;
         count -= static_cast<size_t>(n);
     }
 }
-}  // namespace
-
-void WriteStandardError(const void* bytes, size_t count) { WriteAllTo(STDERR_FILENO, bytes, count); }
-void WriteStandardOutput(const void* bytes, size_t count) { WriteAllTo(STDOUT_FILENO, bytes, count); }
 
 }  // namespace a2

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "core/console_sink.h"
 #include "core/host_interrupts.h"
 #include "core/machine.h"
 #include "core/startup.h"
@@ -38,6 +39,9 @@ public:
     bool WriteScreenshot(const std::string& path, std::string& error) override {
         if (!screen_.screenshot) return error = "no picture to take", false;
         return screen_.screenshot(path, error);
+    }
+    void WriteStandardOutput(const std::string& text) override {
+        if (m_.platform.console) m_.platform.console->Write(text.data(), text.size());
     }
     bool Ended() const override { return ended_.load(); }
 

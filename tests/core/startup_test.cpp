@@ -98,15 +98,21 @@ TEST(FatalError, WritesTheStoredTextAndExitsWithThree) {
     }
 }
 
-// The program run in an empty directory reports the missing ROM and exits 0.
+// The program run in an empty directory reports the missing ROM and fails, also
+// in a scripted run, so that a CI job with a missing ROM fails.
 TEST(StartUpProgram, MissingSystemRomInEmptyDirectory) {
-    TempDirectory dir;
-    std::string command = "cd '" + dir.path().string() + "' && '" APPLE2_BINARY "' >out.txt 2>err.txt";
-    int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(dir.Read("err.txt"), "Missing system ROM file\r\n");
-    EXPECT_EQ(dir.Read("out.txt"), "");
+    for (const char* options : {"", " --headless --script steps.script --timeout 20"}) {
+        SCOPED_TRACE(options);
+        TempDirectory dir;
+        dir.Write("steps.script", "quit\n");
+        std::string command = "cd '" + dir.path().string() + "' && '" APPLE2_BINARY "'" + options +
+                              " >out.txt 2>err.txt </dev/null";
+        int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), kExitFatalError);
+        EXPECT_EQ(dir.Read("err.txt"), "Missing system ROM file\r\n");
+        EXPECT_EQ(dir.Read("out.txt"), "");
+    }
 }
 
 }  // namespace
