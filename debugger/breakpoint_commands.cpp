@@ -44,23 +44,25 @@ const char* TypeText(const BreakpointRecord& r) {
     }
 }
 
-// One listing line; false when the record is not in use.
-bool ListBreakpoint(Machine& m, int number) {
+// One listing line; nothing when the record is not in use.
+void ListBreakpoint(Machine& m, int number) {
     const BreakpointRecord& r = m.debugger.breakpoints[number];
-    if (!(r.flags & kBreakpointInUse)) return false;
+    if (!(r.flags & kBreakpointInUse)) return;
     uint16_t shownNumber = static_cast<uint16_t>(number);
     const char* state = r.flags & kBreakpointEnabled ? "Enabled " : "Disabled";
     Print(m, "%2d) %s\\t%04Xh\\t%s\\n", {&shownNumber, state, &r.address, TypeText(r)});
-    return true;
 }
 
 void ListAllBreakpoints(Machine& m) {
     int perPage = ListingLinesPerPage(m);
     int lines = 0;
     for (int number = 0; number < kUserBreakpoints; ++number) {
-        if (!ListBreakpoint(m, number) || ++lines < perPage) continue;
+        if (!(m.debugger.breakpoints[number].flags & kBreakpointInUse)) continue;
+        ListBreakpoint(m, number);
+        if (++lines < perPage || number + 1 == kUserBreakpoints) continue;
         lines = 0;
-        if (number + 1 < kUserBreakpoints && !PauseListing(m)) return;
+        if (!PauseListing(m)) return;
+        StartNextPage(m);
     }
 }
 

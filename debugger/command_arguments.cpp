@@ -60,4 +60,9 @@ bool PauseListing(Machine& m) {
     return key != kEscape;
 }
 
+void StartNextPage(Machine& m) {
+    ClearWindow(m.console);
+    SetCursor(m.console, 0, 0);
+}
+
 }  // namespace a2

@@ -40,5 +40,8 @@ int ListingLinesPerPage(const Machine& m);
 // Shows the continue prompt in swapped colours and waits for a key; false when
 // the key was Escape, which ends the listing.
 bool PauseListing(Machine& m);
+// A page that follows a pause starts on a cleared command area, so a page that
+// is not full shows none of the lines before it.
+void StartNextPage(Machine& m);
 
 }  // namespace a2

@@ -11,6 +11,7 @@ namespace a2 {
 namespace {
 constexpr uint8_t kBackspace = 8;
 constexpr uint8_t kCarriageReturn = 13;
+constexpr uint8_t kEscape = 27;
 
 // Rubs out the last character shown. A window backspace stops at column 0, but
 // a line longer than a row wrapped there, so the character sits at the end of
@@ -67,6 +68,10 @@ unsigned ReadCommandLine(Machine& m) {
             if (count == 0) continue;
             RubOut(m);
             --count;
+            continue;
+        }
+        if (key == kEscape) {  // the whole line goes
+            for (; count > 0; --count) RubOut(m);
             continue;
         }
         WindowPutChar(m.console, key);

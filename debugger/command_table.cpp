@@ -34,6 +34,7 @@ constexpr std::array<Command, kCommandCount> CommandTable = {{
     {2,  "BL",  ListCommand,        "BL     List breakpoint              \\n",  "\\nBlist <breakpoint[s]>"},
     {1,  "PR",  ProceedCommand,     "P      Proceed with execution       \\n",  "\\nProceed <=address>"},
     {2,  "FL",  FlipCommand,        "FL     Flip to Apple ][ screen      \\n",  "\\nFLip"},
+    {2,  "LN",  LabelNameCommand,   "LN     Name the nearest label       \\n",  "\\nLName address"},
 }};
 // clang-format on
 

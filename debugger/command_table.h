@@ -1,4 +1,4 @@
-// The debugger's 26 commands: keyword, handler, help line and usage text.
+// The debugger's 27 commands: keyword, handler, help line and usage text.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -11,6 +11,7 @@ namespace a2 {
 enum class CommandNumber : uint8_t {
     Execute, Go, Question, Evaluate, Dump, DumpBytes, DumpWords, Unassemble, Register, Radix, Help, Trace, Enter,
     EnterBytes, EnterWords, Fill, Move, Compare, Search, Breakpoint, Disable, Enable, Clear, List, Proceed, Flip,
+    LabelName,
 };
 
 struct Command {
@@ -21,7 +22,7 @@ struct Command {
     const char* usage;
 };
 
-inline constexpr int kCommandCount = 26;
+inline constexpr int kCommandCount = 27;
 extern const std::array<Command, kCommandCount> CommandTable;
 
 // An upper-cased word, compared on min(length, 2) letters; the first match in

@@ -41,5 +41,6 @@ CommandResult ClearCommand(Machine& m, uint8_t delimiterCode);       // BC
 CommandResult ListCommand(Machine& m, uint8_t delimiterCode);        // BL
 CommandResult ProceedCommand(Machine& m, uint8_t delimiterCode);     // P
 CommandResult FlipCommand(Machine& m, uint8_t delimiterCode);        // FL
+CommandResult LabelNameCommand(Machine& m, uint8_t delimiterCode);   // LN
 
 }  // namespace a2

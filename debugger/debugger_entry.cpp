@@ -1,6 +1,7 @@
 #include "debugger/debugger_entry.h"
 
 #include "core/attention.h"
+#include "core/cpu_state.h"
 #include "core/machine.h"
 #include "debugger/breakpoints.h"
 #include "debugger/command_line.h"
@@ -54,6 +55,9 @@ void EnterDebugger(Machine& m) {
         ClearEvent(m, kEventTrace);
         GiveScreenToApple(m);
         ArmBreakpoints(m);
+        // Checked from the first instruction on, not from the next timer tick:
+        // a short loop would otherwise run past the breakpoint unchecked.
+        if (m.attention.flags.load() & kEventBreakpoints) m.debugger.snapshot.status |= kAttentionBit;
         m.run.debuggerActive = false;
     }
     ClearKeyStrobe(m);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "console/text_window.h"
+#include "debugger/symbols.h"
 
 namespace a2 {
 
@@ -123,6 +124,7 @@ struct DebuggerState {
     PaneWindows panes;
     CommandLine line;
     PatternBuffer pattern;
+    SymbolTable symbols;  // from the host's label files
 };
 
 }  // namespace a2

@@ -1,5 +1,8 @@
 #include "debugger/expression.h"
 
+#include <cctype>
+#include <string_view>
+
 #include "config/tokenizer.h"
 #include "console/value_stack.h"
 #include "core/machine.h"
@@ -55,6 +58,14 @@ constexpr KeywordEntry kRegisterWords[] = {
     {2, "SP"}, {2, "PC"}, {1, "ACC"}, {1, "X"}, {1, "Y"}, {1, "FL"},
 };
 constexpr auto kRegisterTable = BuildKeywordTable<3>(kRegisterWords);
+
+// The whole word is one of the register words (A, AC, ACC, X, Y, F, FL, SP, PC).
+bool IsRegisterWord(std::string_view word) {
+    if (word.size() > 3) return false;
+    char upper[4] = {};
+    for (size_t i = 0; i < word.size(); ++i) upper[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(word[i])));
+    return LookupKeyword(kRegisterTable.data(), upper, static_cast<unsigned>(word.size())).has_value();
+}
 
 uint16_t SignExtend(uint8_t v) { return static_cast<uint16_t>(static_cast<int8_t>(v)); }
 
@@ -127,8 +138,32 @@ private:
 
     static ExpressionResult Failure() { return {ExpressionResult::Error}; }
 
+    // A label of the symbol table, matched on the whole word: the suffix and
+    // class letters that end a number's word do not end a name.
+    std::optional<Item> ReadLabel(uint16_t start) {
+        const SymbolTable& symbols = m_.debugger.symbols;
+        if (symbols.Empty()) return std::nullopt;
+        uint16_t begin = start;
+        while (line_.text[begin] == ' ' || line_.text[begin] == '\t') ++begin;
+        uint16_t end = begin;
+        auto nameCharacter = [](uint8_t c) { return std::isalnum(c) || c == '_' || c == '@'; };
+        if (std::isdigit(line_.text[begin])) return std::nullopt;
+        while (end < CommandLine::kCapacity && nameCharacter(line_.text[end])) ++end;
+        if (end == begin) return std::nullopt;
+        std::string_view name(reinterpret_cast<const char*>(&line_.text[begin]), end - begin);
+        if (IsRegisterWord(name)) return std::nullopt;
+        SymbolTable::NameLookup found = symbols.Find(name);
+        if (found.result == SymbolTable::Lookup::Unknown) return std::nullopt;
+        if (lastWasOperand_) return Item{Item::Stop, 0, StopPlace::Character};  // two operands in a row
+        if (found.result == SymbolTable::Lookup::Ambiguous) return Item{Item::Error};
+        line_.position = end;
+        lastWasOperand_ = true;
+        return Item{Item::Operand, found.address};
+    }
+
     Item ReadItem() {
         uint16_t start = line_.position;
+        if (std::optional<Item> label = ReadLabel(start)) return *label;
         Token t = ReadLineToken(m_, kExpressionDelimiters);
         if (t.endOfText) return {Item::Stop, 0, StopPlace::EndOfLine};
         uint8_t code = t.delimiterClass;

@@ -14,13 +14,14 @@ void ListHelpLines(Machine& m) {
     int perPage = ListingLinesPerPage(m);
     int onPage = 0;
     for (const Command& c : CommandTable) {
-        Print(m, c.helpLine);
-        if (++onPage == perPage) {
+        if (onPage == perPage) {
+            StartNextPage(m);
             onPage = 0;
-            if (!PauseListing(m)) return;
         }
+        Print(m, c.helpLine);
+        if (++onPage == perPage && !PauseListing(m)) return;
     }
-    if (onPage != 0) PauseListing(m);
+    if (onPage != perPage) PauseListing(m);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "debugger/unassembler.h"
 
+#include <cstring>
+
 #include "console/format_output.h"
 #include "core/machine.h"
 #include "debugger/breakpoints.h"
@@ -84,28 +86,33 @@ const std::array<OpcodeEntry, 256> OpcodeTable = {{
 
 namespace {
 
+// The operand text is the prefix, the number (or the label of the address it
+// names) and the suffix.
 struct ModeInfo {
     uint8_t length;
-    const char* operandFormat;
+    const char* prefix;
+    const char* numberFormat;
+    const char* suffix;
+    bool names;  // the number is an address, which a label can stand for
 };
 
 // Indexed by mode number / 2.
 constexpr ModeInfo kModes[] = {
-    /*  0 undefined     */ {1, "$%02tX"},
-    /*  2 implied       */ {1, ""},
-    /*  4 immediate     */ {2, "#$%02tX"},
-    /*  6 absolute      */ {3, "$%04X"},
-    /*  8 zero page     */ {2, "$%02tX"},
-    /* 10 zero page,X   */ {2, "$%02tX,X"},
-    /* 12 zero page,Y   */ {2, "$%02tX,Y"},
-    /* 14 absolute,X    */ {3, "$%04X,X"},
-    /* 16 absolute,Y    */ {3, "$%04X,Y"},
-    /* 18 (absolute)    */ {3, "($%04X)"},
-    /* 20 (zero page)   */ {2, "($%02tX)"},
-    /* 22 (absolute,X)  */ {3, "($%04X,X)"},
-    /* 24 (zero page,X) */ {2, "($%02tX,X)"},
-    /* 26 (zero page),Y */ {2, "($%02tX),Y"},
-    /* 28 relative      */ {2, "$%04X"},
+    /*  0 undefined     */ {1, "",  "$%02tX", "",    false},
+    /*  2 implied       */ {1, "",  "",       "",    false},
+    /*  4 immediate     */ {2, "#", "$%02tX", "",    false},
+    /*  6 absolute      */ {3, "",  "$%04X",  "",    true},
+    /*  8 zero page     */ {2, "",  "$%02tX", "",    true},
+    /* 10 zero page,X   */ {2, "",  "$%02tX", ",X",  true},
+    /* 12 zero page,Y   */ {2, "",  "$%02tX", ",Y",  true},
+    /* 14 absolute,X    */ {3, "",  "$%04X",  ",X",  true},
+    /* 16 absolute,Y    */ {3, "",  "$%04X",  ",Y",  true},
+    /* 18 (absolute)    */ {3, "(", "$%04X",  ")",   true},
+    /* 20 (zero page)   */ {2, "(", "$%02tX", ")",   true},
+    /* 22 (absolute,X)  */ {3, "(", "$%04X",  ",X)", true},
+    /* 24 (zero page,X) */ {2, "(", "$%02tX", ",X)", true},
+    /* 26 (zero page),Y */ {2, "(", "$%02tX", "),Y", true},
+    /* 28 relative      */ {2, "",  "$%04X",  "",    true},
 };
 
 const ModeInfo& ModeOf(uint8_t mode) {
@@ -125,20 +132,33 @@ constexpr int kCodeRows = 11;
 constexpr int kMnemonicColumn = 16;
 constexpr int kOperandColumn = 21;
 constexpr int kMarkerColumn = 29;
+// A character in a row's last column would move the cursor on, and scroll the
+// pane on its last row: rows end a column short of the pane's edge.
+constexpr size_t kRowWidth = 32;
+constexpr size_t kOperandWidth = kRowWidth - kOperandColumn;
 constexpr uint16_t kHighlight = 8;
 
 }  // namespace
 
 unsigned InstructionLength(uint8_t mode) { return ModeOf(mode).length; }
 
-std::string OperandText(uint16_t address, const uint8_t bytes[3]) {
+std::string OperandText(uint16_t address, const uint8_t bytes[3], const SymbolTable& symbols, size_t width) {
     uint8_t mode = OpcodeTable[bytes[0]].Mode();
     const ModeInfo& info = ModeOf(mode);
+    if (mode == kModeImplied) return "";
     uint16_t word = static_cast<uint16_t>(bytes[1] | bytes[2] << 8);
     if (mode == kModeRelative) word = BranchTarget(address, bytes[1]);
-    const void* value = mode == kModeUndefined ? &bytes[0] : info.length == 2 && mode != kModeRelative ? &bytes[1]
-                                                                                                        : static_cast<const void*>(&word);
-    return FormatToString(info.operandFormat, {value});
+    const bool byte = mode == kModeUndefined || (info.length == 2 && mode != kModeRelative);
+    const uint8_t& byteValue = mode == kModeUndefined ? bytes[0] : bytes[1];
+    std::string body;
+    if (const std::string* name = info.names ? symbols.NameAt(byte ? byteValue : word) : nullptr) {
+        body = *name;
+        size_t room = width - std::min(width, std::strlen(info.prefix) + std::strlen(info.suffix));
+        if (body.size() > room) body = body.substr(0, room == 0 ? 0 : room - 1) + "~";
+    } else {
+        body = FormatToString(info.numberFormat, {byte ? static_cast<const void*>(&byteValue) : &word});
+    }
+    return info.prefix + body + info.suffix;
 }
 
 std::optional<uint16_t> EffectiveAddress(Machine& m, uint8_t mode, uint16_t operandAddress, uint8_t x, uint8_t y) {
@@ -169,11 +189,19 @@ void DrawCodePane(Machine& m) {
     uint16_t pc = SnapshotPc(d.snapshot);
     uint16_t a = d.unassembleAddress;
     d.firstShownAddress = a;
+    bool labelShown = false;  // the label row of a is just above
     for (int row = 0; row < kCodeRows; ++row) {
         if (row > 0) Print(m, "\\n");
         d.unassembleAddress = a;
-        uint16_t h = a == pc ? kHighlight : 0;
         UseColour(m, kColourAddress);
+        if (const std::string* label = d.symbols.NameAt(a); label && !labelShown) {
+            std::string text = label->substr(0, kRowWidth - 1) + ":";
+            Print(m, "%s", {text.c_str()});
+            labelShown = true;
+            continue;
+        }
+        labelShown = false;
+        uint16_t h = a == pc ? kHighlight : 0;
         Print(m, "%04X  ", {&a});
 
         uint8_t bytes[3];
@@ -190,7 +218,7 @@ void DrawCodePane(Machine& m) {
         SetCursorColumn(m.console, kMnemonicColumn);
         Print(m, "%s", {MnemonicTable[entry.mnemonic]});
         SetCursorColumn(m.console, kOperandColumn);
-        std::string operand = OperandText(a, bytes);
+        std::string operand = OperandText(a, bytes, d.symbols, kOperandWidth);
         Print(m, "%s", {operand.c_str()});
 
         if (std::optional<BreakpointMark> mark = FindBreakpointAt(m, a)) {

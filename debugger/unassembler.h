@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "debugger/symbols.h"
+
 namespace a2 {
 
 struct Machine;
@@ -44,15 +46,18 @@ extern const std::array<char[4], 65> MnemonicTable;
 extern const std::array<OpcodeEntry, 256> OpcodeTable;
 
 unsigned InstructionLength(uint8_t mode);
-// The operand as the code pane shows it; bytes are the instruction's three
-// bytes from its address.
-std::string OperandText(uint16_t address, const uint8_t bytes[3]);
+// The operand as the code pane shows it, a label in place of the address it
+// names; bytes are the instruction's three bytes from its address. A label too
+// long for width characters of operand is cut short, its last character "~".
+std::string OperandText(uint16_t address, const uint8_t bytes[3], const SymbolTable& symbols,
+                        size_t width = std::string::npos);
 // The address the instruction at operandAddress - 1 accesses, read without
 // side effects; none for undefined and implied instructions.
 std::optional<uint16_t> EffectiveAddress(Machine& m, uint8_t mode, uint16_t operandAddress, uint8_t x, uint8_t y);
 
-// Eleven rows from UnassembleAddress; afterwards FirstShownAddress holds the
-// first row's address and UnassembleAddress the last row's.
+// Eleven rows from UnassembleAddress, a labelled address taking a row for its
+// label above its instruction; afterwards FirstShownAddress holds the first
+// row's address and UnassembleAddress the last row's.
 void DrawCodePane(Machine& m);
 // The page as last drawn, from its first row again.
 void RedrawCodePane(Machine& m);

@@ -54,6 +54,20 @@ bool ReadLoads(const Options& options, Machine& m) {
     return true;
 }
 
+bool ReadLabelFiles(const Options& options, Machine& m) {
+    for (const std::string& file : options.labelFiles) {
+        std::ifstream in(file, std::ios::binary);
+        std::string error = "cannot read it";
+        if (in) {
+            std::string text(std::istreambuf_iterator<char>(in), {});
+            if (m.debugger.symbols.AddLabelFile(text, error)) continue;
+        }
+        std::fprintf(stderr, "apple2: labels %s: %s\n", file.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int RunApplication(const Options& options) {
@@ -62,7 +76,7 @@ int RunApplication(const Options& options) {
     Machine machine;
     StandardOutput standardOutput(STDOUT_FILENO);
     machine.platform.console = &standardOutput;
-    if (!ReadLoads(options, machine)) return kExitBadOption;
+    if (!ReadLoads(options, machine) || !ReadLabelFiles(options, machine)) return kExitBadOption;
     SerialPortSet serialPorts(std::to_array(options.com));
     if (!serialPorts.Error().empty()) {
         std::fprintf(stderr, "apple2: %s\n", serialPorts.Error().c_str());

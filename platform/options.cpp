@@ -100,6 +100,10 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             uint16_t address = 0;
             if (!ParseHex16(v, address)) return error = "--run takes a hexadecimal address", false;
             options.runAddress = address;
+        } else if (arg == "--labels") {
+            if (!next(v)) return false;
+            if (v.empty()) return error = "--labels takes a label file", false;
+            options.labelFiles.push_back(v);
         } else if (arg == "--script") {
             if (!next(options.script)) return false;
         } else if (arg == "--timeout") {
@@ -133,6 +137,9 @@ std::string UsageText() {
            "Serial ports:\n"
            "  --com1 ... --com4 X    pty (a pseudo-terminal; default for COM1), none\n"
            "                         (default for COM2-COM4) or a serial device path\n"
+           "Debugger:\n"
+           "  --labels FILE          names from an ld65 label file (ld65 -Ln FILE) for the\n"
+           "                         debugger; may be repeated\n"
            "Automation:\n"
            "  --load FILE@ADDR       copy FILE into memory at hexadecimal ADDR before reset\n"
            "  --run ADDR             start at hexadecimal ADDR instead of the reset vector\n"

@@ -26,6 +26,7 @@ struct Options {
     std::string com[4] = {"pty", "none", "none", "none"};
     std::vector<LoadRequest> loads;
     std::optional<uint16_t> runAddress;
+    std::vector<std::string> labelFiles;  // ld65 -Ln label files for the debugger
     std::string script;  // a file, or "-" for standard input
     double timeoutSeconds = 0;  // 0: none
     bool help = false;

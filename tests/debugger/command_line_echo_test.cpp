@@ -52,5 +52,20 @@ TEST(CommandLineEcho, RefusedCharacterAfterAFullSecondRowLeavesNoTrace) {
     })) << r.ScreenLines();
 }
 
+TEST(CommandLineEcho, EscapeClearsTheLineAlsoAcrossTheRowBreak) {
+    RunningMachine r(0x0800, kIdle);
+    r.Key("F9");
+    r.ExpectScreen("Razav ][ Iriver Eriroror");
+    r.Type("? " + std::string(37, '1') + "22222");
+    ASSERT_TRUE(r.WaitFor([&] { return Trimmed(r.Row(24)) == "22222"; })) << r.ScreenLines();
+    r.Key("ESC");
+    EXPECT_TRUE(r.WaitFor([&] { return Trimmed(r.Row(23)) == ":" && Trimmed(r.Row(24)).empty(); }))
+        << r.ScreenLines();
+    // What is typed next is the whole line.
+    r.Type("?5\n");
+    EXPECT_TRUE(r.WaitFor([&] { return Trimmed(r.Row(22)) == ":?5" && r.Row(23).substr(0, 17) == "0000000000000101z"; }))
+        << r.ScreenLines();
+}
+
 }  // namespace
 }  // namespace a2

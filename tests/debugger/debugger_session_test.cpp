@@ -93,7 +93,7 @@ TEST(DebuggerSession, BreakpointsTraceAndProceed) {
     EXPECT_TRUE(r.Shows("PC=0810"));
     r.Command("BL", " 0) Enabled     0810h   Software");
 
-    // Execute breakpoints are checked from the next tick on.
+    // Execute breakpoints are checked from the first instruction on.
     r.Command("BC", ":BC");
     r.Command("BP 810 E", "BP0");
     r.Command("R PC 800", "PC=0800");
@@ -153,6 +153,30 @@ TEST(DebuggerSession, BreakpointListAndHelpPageWithEscape) {
     EXPECT_FALSE(r.Shows(" 4) Enabled"));
     r.Key("SPACE");
     r.ExpectScreen(" 5) Enabled     0905h   Software");
+}
+
+// A page shows only its own lines, also the last one that is not full.
+TEST(DebuggerSession, ListingPagesDoNotRepeatLines) {
+    RunningMachine r(0x0800, kLoop);
+    Enter(r);
+    r.Command("H", "Press any key to continue...");
+    for (int page = 2; page <= 7; ++page) {
+        r.Key("SPACE");
+        r.ExpectScreen("Press any key to continue...");
+    }
+    ASSERT_TRUE(r.WaitFor([&] { return r.Shows("FL     Flip"); })) << r.ScreenLines();
+    EXPECT_EQ(r.Row(20).substr(0, 6), "P     ");
+    EXPECT_EQ(r.Row(21).substr(0, 6), "FL    ");
+    EXPECT_FALSE(r.Shows("BL     List breakpoint")) << r.ScreenLines();
+    r.Key("SPACE");
+    r.ExpectScreen("Help <command>");
+
+    for (int i = 0; i < 6; ++i) r.Command("BP 90" + std::to_string(i), "BP 90" + std::to_string(i));
+    r.Command("BL", "Press any key to continue...");
+    r.Key("SPACE");
+    r.ExpectScreen(" 5) Enabled     0905h   Software");
+    EXPECT_EQ(r.Row(20).substr(0, 3), " 4)");
+    EXPECT_FALSE(r.Shows(" 3) Enabled")) << r.ScreenLines();
 }
 
 TEST(DebuggerSession, CommandLineEditing) {

@@ -47,7 +47,7 @@ TEST(OpcodeTable, EveryOpcodeHasItsMnemonicOperandLengthAndAccess) {
         const uint8_t bytes[3] = {static_cast<uint8_t>(op), 0x12, 0x34};
         OpcodeEntry entry = OpcodeTable[op];
         std::string mnemonic = MnemonicTable[entry.mnemonic];
-        std::string operand = OperandText(0x1000, bytes);
+        std::string operand = OperandText(0x1000, bytes, SymbolTable{});
         std::string shown = mnemonic == "DB " ? "DB " + operand : operand.empty() ? mnemonic : mnemonic + " " + operand;
         EXPECT_EQ(shown, expected) << "opcode " << op;
 
@@ -89,7 +89,7 @@ TEST_F(DebuggerTest, OperandTextOfBranchesAndIndirectForms) {
     for (const Case& c : cases) {
         uint8_t bytes[3] = {};
         std::copy(c.bytes.begin(), c.bytes.end(), bytes);
-        EXPECT_EQ(OperandText(0x1000, bytes), c.operand);
+        EXPECT_EQ(OperandText(0x1000, bytes, m.debugger.symbols), c.operand);
     }
 }
 

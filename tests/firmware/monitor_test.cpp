@@ -142,13 +142,28 @@ INSTANTIATE_TEST_SUITE_P(
 
 using MonitorBreak = FirmwareTest;
 
-TEST_F(MonitorBreak, BrkShowsItsAddressAndTheRegistersAndEntersTheMonitor) {
+TEST_F(MonitorBreak, BrkSavesTheRegistersAndTheAddressPastItsSignatureAndShowsThem) {
     Set(0x0340, {0x00, 0x00});
     Start(0x0340, 0x12, 0x34, 0x56);
     EXPECT_TRUE(console.WaitingForKey());
-    EXPECT_EQ(RowStart(0, 26), "0340-  00        BRK      ");
-    EXPECT_EQ(RowStart(1, 30), " A=12 X=34 Y=56 P=30 S=FF     ");
-    EXPECT_EQ(RowStart(2, 2), "* ");
+    EXPECT_EQ(Word(0x3A), 0x0342);
+    EXPECT_EQ(Zp(0x45), 0x12);
+    EXPECT_EQ(Zp(0x46), 0x34);
+    EXPECT_EQ(Zp(0x47), 0x56);
+    EXPECT_EQ(Zp(0x48), 0x30) << "P as BRK pushed it";
+    EXPECT_EQ(Zp(0x49), 0xFF) << "S as before the BRK";
+    EXPECT_EQ(RowStart(0, 31), "0342- A=12 X=34 Y=56 P=30 S=FF ");
+    EXPECT_EQ(RowStart(1, 2), "* ");
+}
+
+TEST_F(MonitorBreak, GAloneResumesPastTheBrkWithTheSavedRegisters) {
+    // BRK, its signature, then STA $0700 / STX $0701 / RTS.
+    Set(0x0340, {0x00, 0xEA, 0x8D, 0x00, 0x07, 0x8E, 0x01, 0x07, 0x60});
+    Start(0x0340, 0x12, 0x34, 0x56);
+    Type("G\r");
+    EXPECT_EQ(m.memory.apple[0x0700], 0x12);
+    EXPECT_EQ(m.memory.apple[0x0701], 0x34);
+    EXPECT_TRUE(console.WaitingForKey()) << "the RTS comes back to the monitor";
 }
 
 using BlockMove = FirmwareTest;

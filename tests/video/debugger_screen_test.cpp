@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "console/text_window.h"
 
@@ -80,6 +81,41 @@ TEST_P(DebuggerScreen, TheTextWindowsDrawOnTheAdapter) {
     EXPECT_NE(video.Render(kBlinkShown).pixels, video.Render(kBlinkHidden).pixels) << "the cursor for line input";
     LeaveDebuggerScreen(video.m);
     EXPECT_EQ(video.Render(kBlinkShown).pixels, video.Render(kBlinkHidden).pixels) << "hidden again";
+}
+
+// Switches read while the debugger has the screen (a data pane row over $C050
+// reads all eight) take effect when it gives the screen back, and later switch
+// accesses go on from there: the picture is always the one a display freshly
+// set to the same state shows of the same memory.
+TEST_P(DebuggerScreen, SwitchesTouchedMeanwhileShowAsTheySay) {
+    auto fill = [](VideoMachine& video) {
+        std::memset(video.m.Ram() + 0x0400, 0xC1, 0x400);  // text page 1: A
+        std::memset(video.m.Ram() + 0x0800, 0xC2, 0x400);  // text page 2: B
+        std::memset(video.m.Ram() + 0x2000, 0x55, 0x2000);
+        std::memset(video.m.Ram() + 0x4000, 0x2A, 0x2000);
+    };
+    const std::vector<uint16_t> starts[] = {{0xC051}, {0xC050, 0xC057}, {0xC050, 0xC056}, {0xC050, 0xC057, 0xC053}};
+    for (bool dual : {false, true}) {
+        for (const std::vector<uint16_t>& start : starts) {
+            for (uint16_t next = 0xC050; next <= 0xC057; ++next) {
+                SCOPED_TRACE(Hex(start.back()) + " then " + Hex(next) + (dual ? " dual pages" : ""));
+                VideoMachine video(GetParam(), dual);
+                fill(video);
+                for (uint16_t address : start) video.Switch({address});
+                EnterDebuggerScreen(video.m);
+                video.m.run.debuggerActive = true;
+                for (uint16_t address = 0xC050; address < 0xC078; ++address) ReadMemory(video.m, address);
+                LeaveAsTheDebuggerDoes(video);
+                video.Switch({next});
+
+                VideoMachine fresh(GetParam(), dual);
+                fill(fresh);
+                fresh.m.video.displayState = video.m.video.displayState;
+                ShowAppleDisplay(fresh.m);
+                EXPECT_EQ(video.Render().pixels, fresh.Render().pixels);
+            }
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Adapters, DebuggerScreen,
