@@ -80,9 +80,14 @@ void RunProgram(Machine& m) {
 
 void FatalError(Machine& m, int number) { FatalError(m, number, {}); }
 
-void FatalError(Machine& m, int number, std::string_view detail) {
+std::string FatalErrorText(int number, std::string_view detail) {
     std::string text(MessageText(number));
     if (!detail.empty()) text.append("apple2: ").append(detail).append("\n");
+    return text;
+}
+
+void FatalError(Machine& m, int number, std::string_view detail) {
+    std::string text = FatalErrorText(number, detail);
     WriteStandardError(text.data(), text.size());
     m.host.exitStatus = kExitFatalError;
     ShutDown(m);

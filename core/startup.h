@@ -1,6 +1,7 @@
 // Program entry and exit: StartUp, ShutDown and the numbered fatal errors.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace a2 {
@@ -52,6 +53,9 @@ void StartUp(Machine& m);
 [[noreturn]] void RunProgram(Machine& m);
 
 [[noreturn]] void FatalError(Machine& m, int number);
+// What FatalError writes: the stored message, then, when detail is not empty,
+// one line "apple2: DETAIL".
+std::string FatalErrorText(int number, std::string_view detail);
 // The same with one more line after the message that says what failed (none
 // when detail is empty).
 [[noreturn]] void FatalError(Machine& m, int number, std::string_view detail);
