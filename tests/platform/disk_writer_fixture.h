@@ -41,6 +41,13 @@ inline const std::vector<uint8_t> kPrintSixtyFourKilobytesAndExit = {
     0x42, 0x01,  // end the run
 };
 
+// $0A00: print "W" once, then loop.
+inline const std::vector<uint8_t> kPrintOnceAndLoop = {
+    0xA9, 'W',         // LDA #'W'
+    0x42, 0x02,        // write A to standard output
+    0x4C, 0x04, 0x0A,  // JMP $0A04
+};
+
 // $0A00: print "A" for ever.
 inline const std::vector<uint8_t> kPrintForever = {
     0xA9, 'A',         // LDA #'A'

@@ -1,9 +1,7 @@
 // The real program with its standard streams closed, broken or stalled: the
 // disk sector a program wrote reaches its image, nothing else does, and the run
 // ends as it should.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <string>
@@ -42,44 +40,26 @@ TEST(StandardStreams, ClosedDescriptorNeverReceivesAFile) {
     }
 }
 
-// The program's standard output is the write end of a pipe the test holds.
-class PipedProgram : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_EQ(::pipe(pipe_), 0); }
-    void TearDown() override {
-        for (int fd : pipe_)
-            if (fd >= 0) ::close(fd);
-    }
-    std::string Command(const std::string& more) const {
-        std::string read = std::to_string(pipe_[0]), write = std::to_string(pipe_[1]);
-        return DiskWriterDirectory::Command(more + " >&" + write + " " + write + ">&- " + read + "<&- 2>err.txt");
-    }
-    void CloseWriteEnd() { ::close(std::exchange(pipe_[1], -1)); }
-    void CloseReadEnd() { ::close(std::exchange(pipe_[0], -1)); }
-    int ReadEnd() const { return pipe_[0]; }
-
-private:
-    int pipe_[2] = {-1, -1};
-};
-
-TEST_F(PipedProgram, ReaderThatGoesAwayCostsOnlyTheOutput) {
+TEST(StandardStreams, ReaderThatGoesAwayCostsOnlyTheOutput) {
     DiskWriterDirectory disk(test::kPrintSixtyFourKilobytesAndExit);
-    ProgramProcess program(disk.dir.path(), Command(""));
-    CloseWriteEnd();
-    char first[5];
-    ASSERT_EQ(::read(ReadEnd(), first, sizeof first), 5);  // as `| head -c 5` reads
-    CloseReadEnd();
+    test::TestPipe output;
+    ProgramProcess program(disk.dir.path(), DiskWriterDirectory::Command(output.Redirect('>') + " 2>err.txt"));
+    output.CloseWriteEnd();
+    EXPECT_EQ(output.Read(5, std::chrono::seconds(20)), "AAAAA");  // as `| head -c 5` reads
+    output.CloseReadEnd();
     ASSERT_TRUE(program.Wait(std::chrono::seconds(30)));
     EXPECT_EQ(program.Status(), 0) << "not ended by SIGPIPE (141)";
     EXPECT_EQ(disk.dir.Read("err.txt"), "");
     EXPECT_TRUE(disk.Image() == disk.WrittenImage());
 }
 
-TEST_F(PipedProgram, ReaderThatStallsHoldsUpNeitherTheMachineNorTheTimeOut) {
+TEST(StandardStreams, ReaderThatStallsHoldsUpNeitherTheMachineNorTheTimeOut) {
     DiskWriterDirectory disk(test::kPrintForever);
+    test::TestPipe output;
     auto start = std::chrono::steady_clock::now();
-    ProgramProcess program(disk.dir.path(), Command("--timeout 1"));
-    CloseWriteEnd();
+    ProgramProcess program(disk.dir.path(),
+                           DiskWriterDirectory::Command("--timeout 1 " + output.Redirect('>') + " 2>err.txt"));
+    output.CloseWriteEnd();
     // Nobody reads: the pipe fills up at once.
     ASSERT_TRUE(program.Wait(std::chrono::seconds(8))) << "the program hangs in a write";
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));

@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -41,6 +42,7 @@ public:
     ProgramProcess& operator=(const ProgramProcess&) = delete;
 
     bool Started() const { return pid_ > 0 && pidfd_ >= 0; }
+    pid_t Pid() const { return pid_; }
     void Signal(int signal) const {
         if (!reaped_) ::kill(pid_, signal);
     }
@@ -60,6 +62,51 @@ private:
     int pidfd_ = -1;
     bool reaped_ = false;
     int status_ = 0;
+};
+
+// A pipe between the test and the program: the program gets one end by its
+// number in the command (`>&N`), and Redirect closes both numbers there, so
+// that only the test holds the other end.
+class TestPipe {
+public:
+    TestPipe() {
+        if (::pipe(fds_) != 0) fds_[0] = fds_[1] = -1;
+    }
+    ~TestPipe() {
+        CloseReadEnd();
+        CloseWriteEnd();
+    }
+    TestPipe(const TestPipe&) = delete;
+    TestPipe& operator=(const TestPipe&) = delete;
+
+    // The program's standard output (">") or input ("<") on the pipe.
+    std::string Redirect(char direction) const {
+        std::string read = std::to_string(fds_[0]), write = std::to_string(fds_[1]);
+        std::string own = direction == '>' ? ">&" + write : "<&" + read;
+        return own + " " + read + "<&- " + write + ">&-";
+    }
+    void CloseReadEnd() { Close(fds_[0]); }
+    void CloseWriteEnd() { Close(fds_[1]); }
+    // Reads exactly count bytes, waiting at most limit for each; what arrived.
+    std::string Read(size_t count, std::chrono::milliseconds limit) const {
+        std::string bytes;
+        while (bytes.size() < count) {
+            pollfd readable{fds_[0], POLLIN, 0};
+            char buffer[256];
+            if (::poll(&readable, 1, static_cast<int>(limit.count())) != 1) break;
+            ssize_t n = ::read(fds_[0], buffer, std::min(sizeof buffer, count - bytes.size()));
+            if (n <= 0) break;
+            bytes.append(buffer, static_cast<size_t>(n));
+        }
+        return bytes;
+    }
+
+private:
+    static void Close(int& fd) {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+    int fds_[2];
 };
 
 // Runs COMMAND to its end (at most a minute) and gives its status; -1 when it
