@@ -34,6 +34,26 @@ void PostQuit(Machine& m) {
     Wake(m);
 }
 
+void PostHostTask(Machine& m, std::function<void(Machine&)> task) {
+    {
+        std::lock_guard<std::mutex> hold(m.host.tasksLock);
+        m.host.tasks.push_back(std::move(task));
+    }
+    m.host.tasksPending.store(true);
+    Wake(m);
+}
+
+namespace {
+void RunHostTasks(Machine& m) {
+    std::vector<std::function<void(Machine&)>> tasks;
+    {
+        std::lock_guard<std::mutex> hold(m.host.tasksLock);
+        tasks.swap(m.host.tasks);
+    }
+    for (auto& task : tasks) task(m);
+}
+}  // namespace
+
 void ServiceHostInterrupts(Machine& m, bool atInstructionBoundary) {
     bool wasAtBoundary = m.host.atInstructionBoundary;
     m.host.atInstructionBoundary = atInstructionBoundary;
@@ -46,6 +66,7 @@ void ServiceHostInterrupts(Machine& m, bool atInstructionBoundary) {
         // empty also sees what the key did to the latches.
         m.host.queueTail.store(++tail, std::memory_order_release);
     }
+    if (m.host.tasksPending.exchange(false)) RunHostTasks(m);
     m.host.atInstructionBoundary = wasAtBoundary;
 }
 

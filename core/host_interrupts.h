@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
+#include <vector>
 
 namespace a2 {
 
@@ -23,6 +25,11 @@ struct HostInterrupts {
     // The exit code ShutDown ends with (ExitStatus): 0 unless a fatal error or
     // the host's automation says otherwise.
     std::atomic<int> exitStatus{0};
+    // Work the host hands to the emulation thread (changing a disk), run where
+    // the interrupts are, so never inside a device routine.
+    std::mutex tasksLock;
+    std::vector<std::function<void(Machine&)>> tasks;  // guarded by tasksLock
+    std::atomic<bool> tasksPending{false};
     // True while the emulation thread services interrupts at an instruction
     // boundary of the running instruction stream (not in a handler or the debugger).
     bool atInstructionBoundary = false;
@@ -32,8 +39,9 @@ struct HostInterrupts {
 void PostTick(Machine& m);
 bool PostScanCode(Machine& m, uint8_t code);  // false when the queue is full
 void PostQuit(Machine& m);
+void PostHostTask(Machine& m, std::function<void(Machine&)> task);
 
-// Emulation thread: runs every pending tick and queued scan code.
+// Emulation thread: runs every pending tick, queued scan code and host task.
 void ServiceHostInterrupts(Machine& m, bool atInstructionBoundary);
 
 // Emulation thread, outside the instruction stream: services interrupts until

@@ -109,6 +109,7 @@ int Run(const Options& options, Machine& machine) {
     StandardOutput standardOutput(STDOUT_FILENO);
     machine.platform.console = &standardOutput;
     if (!ReadLoads(options, machine) || !ReadLabelFiles(options, machine)) return kExitBadOption;
+    machine.hostStart.diskImages = options.images;
     SerialPortSet serialPorts(std::to_array(options.com));
     if (!serialPorts.Error().empty()) {
         std::fprintf(stderr, "apple2: %s\n", serialPorts.Error().c_str());

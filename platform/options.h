@@ -29,6 +29,7 @@ struct Options {
     std::vector<std::string> labelFiles;  // ld65 -Ln label files for the debugger
     std::string script;  // a file, or "-" for standard input
     double timeoutSeconds = 0;  // 0: none
+    std::vector<std::string> images;  // for drives 1 and 2 of the last disk controller
     bool help = false;
     bool version = false;
 };
