@@ -12,6 +12,7 @@
 #include "config/config_state.h"
 #include "console/text_window.h"
 #include "core/attention.h"
+#include "core/clock.h"
 #include "core/cpu_state.h"
 #include "core/host_interrupts.h"
 #include "core/io_page.h"
@@ -64,6 +65,7 @@ struct Machine {
     Machine& operator=(const Machine&) = delete;
 
     CpuState cpu;
+    ClockState clock;
     MemoryMap memory;
     IoPage io;
     Slots slots;
