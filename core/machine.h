@@ -32,6 +32,7 @@ class DisplayAdapter;
 class SpeakerSink;
 class GamePortHardware;
 class SerialPortSet;
+class ConsoleSink;
 
 // What the host's automation puts into memory after start-up has cleared it, and
 // where it starts the processor instead of the reset vector.
@@ -56,6 +57,7 @@ struct Platform {
     SpeakerSink* speaker = nullptr;
     GamePortHardware* gamePort = nullptr;
     SerialPortSet* serialPorts = nullptr;
+    ConsoleSink* console = nullptr;  // opcode $42's console
 };
 
 struct Machine {
