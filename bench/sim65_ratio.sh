@@ -2,21 +2,22 @@
 # The whole emulator process against sim65, cc65's 65C02 simulator, on the same
 # two loops (bench/sim65/loops.inc): ALU instructions on zero page, and one
 # visible hi-res store in every six instructions. Each loop runs as a program
-# of its own in both, timed from start to exit in the same run; the ratio is
-# sim65's time over the emulator's.
+# of its own in both, from start to exit in the same run, timed by the CPU time
+# the whole process takes (user and system, all threads), which a loaded machine
+# disturbs less than the wall time; the ratio is sim65's over the emulator's.
 # Usage: bench/sim65_ratio.sh [BUILD_DIR] [ROUNDS]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
-rounds=${2:-32768}  # 256 turns of a loop each, at most 65535
+rounds=${2:-65535}  # 256 turns of a loop each, at most 65535
 source=$(cd "$(dirname "$0")/sim65" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$build/demo/"*.ROM "$work/"
 printf '[CPU]\nTYPE = MIXED\n' >"$work/Apple.INI"  # $42 $01 ends the run
 
-seconds() {  # command... : its wall time in seconds
-    local TIMEFORMAT=%R
-    { time "$@" >/dev/null 2>&1; } 2>&1
+seconds() {  # command... : the CPU seconds it takes
+    local TIMEFORMAT='%U %S'
+    { time "$@" >/dev/null 2>&1; } 2>&1 | awk '{ print $1 + $2 }'
 }
 
 for loop in ALU HIRES; do
