@@ -1,5 +1,7 @@
 #include "core/host_interrupts.h"
 
+#include <chrono>
+
 #include "core/machine.h"
 #include "io/keyboard.h"
 #include "io/timer.h"
@@ -34,6 +36,37 @@ void PostQuit(Machine& m) {
     Wake(m);
 }
 
+bool RunOnEmulationThread(Machine& m, std::function<void(Machine&)> work, const std::function<bool()>& abandoned) {
+    HostInterrupts& h = m.host;
+    std::unique_lock<std::mutex> lock(h.workLock);
+    h.work = std::move(work);
+    h.workPending.store(true);
+    Wake(m);
+    while (h.workPending.load()) {
+        if (abandoned()) return false;
+        h.workDone.wait_for(lock, std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+namespace {
+void RunHandedOverWork(Machine& m) {
+    HostInterrupts& h = m.host;
+    if (!h.workPending.load()) return;
+    std::function<void(Machine&)> work;
+    {
+        std::lock_guard<std::mutex> lock(h.workLock);
+        work = std::move(h.work);
+    }
+    if (work) work(m);
+    {
+        std::lock_guard<std::mutex> lock(h.workLock);
+        h.workPending.store(false);
+    }
+    h.workDone.notify_all();
+}
+}  // namespace
+
 void ServiceHostInterrupts(Machine& m, bool atInstructionBoundary) {
     bool wasAtBoundary = m.host.atInstructionBoundary;
     m.host.atInstructionBoundary = atInstructionBoundary;
@@ -46,6 +79,7 @@ void ServiceHostInterrupts(Machine& m, bool atInstructionBoundary) {
         // empty also sees what the key did to the latches.
         m.host.queueTail.store(++tail, std::memory_order_release);
     }
+    RunHandedOverWork(m);
     m.host.atInstructionBoundary = wasAtBoundary;
 }
 

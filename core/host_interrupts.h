@@ -5,8 +5,10 @@
 // the debugger waits, so they never run concurrently with the instruction stream.
 #pragma once
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 
 namespace a2 {
 
@@ -26,6 +28,13 @@ struct HostInterrupts {
     // True while the emulation thread services interrupts at an instruction
     // boundary of the running instruction stream (not in a handler or the debugger).
     bool atInstructionBoundary = false;
+
+    // Work another thread hands to the emulation thread (a script looking at or
+    // changing memory): run at the next service, then cleared.
+    std::mutex workLock;
+    std::condition_variable workDone;
+    std::function<void(Machine&)> work;  // guarded by workLock
+    std::atomic<bool> workPending{false};
 };
 
 // Producers (any thread).
@@ -33,7 +42,13 @@ void PostTick(Machine& m);
 bool PostScanCode(Machine& m, uint8_t code);  // false when the queue is full
 void PostQuit(Machine& m);
 
-// Emulation thread: runs every pending tick and queued scan code.
+// Any other thread: runs work on the emulation thread between two instructions
+// or while the debugger waits, and returns once it has run; false, with the work
+// not run, once abandoned() holds (the program ended). One caller at a time.
+bool RunOnEmulationThread(Machine& m, std::function<void(Machine&)> work, const std::function<bool()>& abandoned);
+
+// Emulation thread: runs every pending tick and queued scan code, and the work
+// handed over.
 void ServiceHostInterrupts(Machine& m, bool atInstructionBoundary);
 
 // Emulation thread, outside the instruction stream: services interrupts until

@@ -12,6 +12,7 @@
 #include "core/host_interrupts.h"
 #include "core/machine.h"
 #include "core/startup.h"
+#include "debugger/execution_trace.h"
 #include "pc/display_adapter.h"
 #include "platform/automation/automation.h"
 #include "platform/exit_write_back.h"
@@ -23,6 +24,7 @@
 #include "platform/serial/serial_port_set.h"
 #include "platform/signals.h"
 #include "platform/tick_source.h"
+#include "platform/trace_file.h"
 
 namespace a2 {
 
@@ -65,6 +67,21 @@ bool ReadLabelFiles(const Options& options, Machine& m) {
     return true;
 }
 
+std::unique_ptr<TraceFile> OpenTrace(const Options& options, Machine& m) {
+    if (options.traceFile.empty()) return nullptr;
+    std::string error;
+    std::unique_ptr<TraceFile> trace = TraceFile::Open(options.traceFile, error);
+    if (!trace) {
+        std::fprintf(stderr, "apple2: trace %s: %s\n", options.traceFile.c_str(), error.c_str());
+        return nullptr;
+    }
+    ExecutionTrace& t = m.debugger.trace;
+    t.output = trace.get();
+    t.ringSize = options.traceLast;
+    t.ring.reserve(options.traceLast);
+    return trace;
+}
+
 }  // namespace
 
 int RunApplication(const Options& options) {
@@ -78,10 +95,7 @@ int RunApplication(const Options& options) {
         return 2;
     }
     machine.platform.serialPorts = &serialPorts;
-    machine.hostStart.started = [&serialPorts] {
-        std::fputs(serialPorts.PseudoTerminalList().c_str(), stdout);
-        std::fflush(stdout);
-    };
+
     TickSource ticks;
     machine.platform.interrupts = &ticks;
     machine.timer.slowdownCount = options.slowdown;
@@ -100,6 +114,14 @@ int RunApplication(const Options& options) {
     Automation automation(machine);
     automation.SetScreenAccess(MakeScreenAccess(*display));
     if (!automation.Prepare(options)) return 2;
+    std::unique_ptr<TraceFile> trace = OpenTrace(options, machine);
+    if (!options.traceFile.empty() && !trace) return 2;
+    const bool traceFromStart = trace && !automation.ControlsTrace();
+    machine.hostStart.started = [&serialPorts, &machine, traceFromStart] {
+        std::fputs(serialPorts.PseudoTerminalList().c_str(), stdout);
+        std::fflush(stdout);
+        if (traceFromStart) StartExecutionTrace(machine);
+    };
 
     std::atomic<bool> ended{false};
     ExitWriteBack exitWriteBack(machine, ended);
@@ -123,6 +145,11 @@ int RunApplication(const Options& options) {
     }
     emulation.join();
     automation.Finish();
+    if (trace) {
+        FinishExecutionTrace(machine);
+        std::string error;
+        if (!trace->Close(error)) std::fprintf(stderr, "apple2: trace %s: %s\n", options.traceFile.c_str(), error.c_str());
+    }
     return exitCode;
 }
 

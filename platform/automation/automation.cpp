@@ -7,8 +7,10 @@
 #include <iterator>
 #include <sstream>
 
+#include "core/attention.h"
 #include "core/host_interrupts.h"
 #include "core/machine.h"
+#include "debugger/execution_trace.h"
 #include "platform/automation/script_runner.h"
 #include "platform/options.h"
 
@@ -39,8 +41,33 @@ public:
         return screen_.screenshot(path, error);
     }
     bool Ended() const override { return ended_.load(); }
+    bool PeekMemory(uint16_t address, unsigned length, std::vector<uint8_t>& bytes) override {
+        bytes.clear();
+        return OnMachine([&](Machine& m) {
+            for (unsigned i = 0; i < length; ++i) bytes.push_back(ReadMemory(m, static_cast<uint16_t>(address + i)));
+        });
+    }
+    bool PokeMemory(uint16_t address, const std::vector<uint8_t>& bytes) override {
+        return OnMachine([&](Machine& m) {
+            for (size_t i = 0; i < bytes.size(); ++i) WriteMemory(m, static_cast<uint16_t>(address + i), bytes[i]);
+        });
+    }
+    bool Reset() override {
+        return OnMachine([](Machine& m) {
+            RaiseEvent(m, kEventReset);
+            RaiseAttention(m);
+        });
+    }
+    bool SetTrace(bool on) override {
+        return OnMachine([on](Machine& m) { on ? StartExecutionTrace(m) : StopExecutionTrace(m); });
+    }
 
 private:
+    // The machine belongs to the emulation thread: the work is handed to it.
+    bool OnMachine(std::function<void(Machine&)> work) {
+        return RunOnEmulationThread(m_, std::move(work), [this] { return Ended(); });
+    }
+
     Machine& m_;
     const ScreenAccess& screen_;
     const std::atomic<bool>& ended_;
@@ -66,6 +93,14 @@ bool Automation::Prepare(const Options& options) {
     if (!ParseScript(text, steps_, error)) {
         std::fprintf(stderr, "apple2: script %s: %s\n", options.script.c_str(), error.c_str());
         return false;
+    }
+    for (const ScriptStep& step : steps_) {
+        if (step.kind != ScriptStep::Kind::Trace) continue;
+        if (options.traceFile.empty()) {
+            std::fprintf(stderr, "apple2: script %s: line %d: trace needs --trace FILE\n", options.script.c_str(), step.line);
+            return false;
+        }
+        controlsTrace_ = true;
     }
     hasScript_ = true;
     return true;

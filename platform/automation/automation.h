@@ -27,6 +27,8 @@ public:
 
     // Reads and checks the script; false (with a message printed) when it is unusable.
     bool Prepare(const Options& options);
+    // The script turns the execution trace on and off, so it does not run from the start.
+    bool ControlsTrace() const { return controlsTrace_; }
     void SetScreenAccess(ScreenAccess access) { screen_ = std::move(access); }
     void Start(const std::atomic<bool>& ended);
     void Finish();
@@ -37,6 +39,7 @@ private:
     Machine& machine_;
     std::vector<ScriptStep> steps_;
     bool hasScript_ = false;
+    bool controlsTrace_ = false;
     double timeoutSeconds_ = 0;
     ScreenAccess screen_;
     const std::atomic<bool>* ended_ = nullptr;

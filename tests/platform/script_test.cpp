@@ -79,11 +79,30 @@ public:
         return true;
     }
     bool Ended() const override { return false; }
+    bool PeekMemory(uint16_t address, unsigned length, std::vector<uint8_t>& bytes) override {
+        bytes.assign(memory.begin() + address, memory.begin() + address + length);
+        return true;
+    }
+    bool PokeMemory(uint16_t address, const std::vector<uint8_t>& bytes) override {
+        std::copy(bytes.begin(), bytes.end(), memory.begin() + address);
+        return true;
+    }
+    bool Reset() override {
+        ++resets;
+        return true;
+    }
+    bool SetTrace(bool on) override {
+        traces.push_back(on);
+        return true;
+    }
 
     std::vector<uint8_t> sent;
     std::vector<std::string> shots;
     std::string screen = std::string(1000, ' ');
     bool capsLock = true;
+    std::vector<uint8_t> memory = std::vector<uint8_t>(0x10000, 0);
+    int resets = 0;
+    std::vector<bool> traces;
 };
 
 TEST(ScriptRunner, TypesWithTheShiftsThePcKeyboardNeeds) {
