@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite three times: a normal build,
 # under AddressSanitizer and UndefinedBehaviorSanitizer, and under ThreadSanitizer;
-# before them the configuration reader is fuzzed for a minute.
+# before them the configuration reader is fuzzed for a minute and the disk
+# write path for 20 seconds.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./packages.sh
@@ -15,21 +16,22 @@ run_suite() {  # build directory, extra CMake options...
     (cd "$dir" && ctest -j"$jobs" --output-on-failure)
 }
 
-# The configuration reader under libFuzzer for a minute; it must find nothing.
-run_config_fuzz() {
-    local dir=build-fuzz
+# A libFuzzer target for some seconds from its corpus; it must find nothing.
+run_fuzz() {  # target, seconds, corpus folder in fuzz/corpus
+    local dir=build-fuzz target=$1 seconds=$2 seeds=fuzz/corpus/$3
     CC=clang CXX=clang++ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAPPLE2_FUZZ=ON -DAPPLE2_SANITIZE=ON >/dev/null
-    cmake --build "$dir" -j"$jobs" --target config_fuzz
-    mkdir -p "$dir/corpus"
-    if ! "$dir/config_fuzz" -max_total_time=60 -timeout=10 -close_fd_mask=2 -print_final_stats=1 \
-            -artifact_prefix="$dir/" "$dir/corpus" fuzz/corpus/config >"$dir/fuzz.log" 2>&1; then
-        tail -n 60 "$dir/fuzz.log"
+    cmake --build "$dir" -j"$jobs" --target "$target"
+    mkdir -p "$dir/corpus-$target"
+    if ! "$dir/$target" -max_total_time="$seconds" -timeout=10 -close_fd_mask=2 -print_final_stats=1 \
+            -artifact_prefix="$dir/" "$dir/corpus-$target" "$seeds" >"$dir/$target.log" 2>&1; then
+        tail -n 60 "$dir/$target.log"
         return 1
     fi
-    grep -E '^(Done|stat::number_of_executed_units)' "$dir/fuzz.log"
+    grep -E '^(Done|stat::number_of_executed_units)' "$dir/$target.log"
 }
 
-run_config_fuzz
+run_fuzz config_fuzz 60 config
+run_fuzz disk_fuzz 20 disk
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ASAN_OPTIONS=detect_leaks=1 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DAPPLE2_SANITIZE=ON
 TSAN_OPTIONS=halt_on_error=1 run_suite build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAPPLE2_TSAN=ON

@@ -28,6 +28,14 @@ void ShowUpper(Machine& m, const LanguageCardState& card, int x) {
     std::memcpy(m.Ram() + 0xE000, card.ram + UpperOffset(x), kUpperSize);
 }
 
+// The RAM starts as a copy of the system ROM in both banks and halves, as a
+// card that the system has loaded with it: a program that shows the RAM finds
+// the machine's vectors and routines there, and what it finds is repeatable.
+void LoadRomImage(LanguageCardState& card, const LanguageCardShared& cards) {
+    for (int x : {0x0, 0x8, 0x4, 0xC}) std::memcpy(card.ram + BankOffset(x), cards.romCopy, kBankSize);
+    for (int x : {0x0, 0x4}) std::memcpy(card.ram + UpperOffset(x), cards.romCopy + kBankSize, kUpperSize);
+}
+
 ConfigCursor ConfigureLanguageCard(Machine& m, int slot, ConfigCursor cursor) {
     std::unique_ptr<CardState>& shared = m.slots.sharedByType[kDeviceLanguage];
     if (!shared) {
@@ -38,15 +46,24 @@ ConfigCursor ConfigureLanguageCard(Machine& m, int slot, ConfigCursor cursor) {
         for (int page = 0xD0; page <= 0xDF; ++page) m.memory.pageWrite[page] = WriteBankD000;
         for (int page = 0xE0; page <= 0xFF; ++page) m.memory.pageWrite[page] = WriteUpperE000;
     }
-    // The RAM starts cleared so that what a program finds there is repeatable.
-    auto* card = new (std::nothrow) LanguageCardState();
+    auto* card = new (std::nothrow) LanguageCardState;
     if (!card) FatalError(m, kNotEnoughMemory);
+    LoadRomImage(*card, LanguageCards(m));
     m.slots.card[slot].reset(card);
     return ReadDeviceKeys(m, cursor, nullptr, nullptr, kInvalidParameter, slot);
 }
 
 uint8_t SwitchRead(Machine& m, uint16_t address, int slot, uint8_t) { return LanguageCardSwitch(m, slot, address & 0x0F); }
 void SwitchWrite(Machine& m, uint16_t address, uint8_t, int slot) { LanguageCardSwitch(m, slot, address & 0x0F); }
+
+// The card's reset line acts as two reads of $C081: ROM for reading, bank 2
+// write-enabled. The machine's reset runs this before the processor fetches its
+// vector, so the vector comes from the ROM even when a program had the RAM
+// shown.
+void ResetLanguageCard(Machine& m, int slot) {
+    LanguageCardSwitch(m, slot, 1);
+    LanguageCardSwitch(m, slot, 1);
+}
 
 void WriteCardRam(Machine& m, uint16_t address, uint8_t value, uint16_t offset) {
     LanguageCardShared& cards = LanguageCards(m);
@@ -122,7 +139,7 @@ const SlotDevice LanguageCardDevice = {
     StoreByteWrite,   // romWrite
     HeldByteRead,     // expRead
     IgnoreSlotWrite,  // expWrite
-    NoSlotAction,     // reset: the card keeps its state and RAM
+    ResetLanguageCard,
 };
 
 }  // namespace a2

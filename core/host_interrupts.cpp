@@ -1,7 +1,5 @@
 #include "core/host_interrupts.h"
 
-#include <chrono>
-
 #include "core/machine.h"
 #include "io/keyboard.h"
 #include "io/timer.h"
@@ -36,34 +34,23 @@ void PostQuit(Machine& m) {
     Wake(m);
 }
 
-bool RunOnEmulationThread(Machine& m, std::function<void(Machine&)> work, const std::function<bool()>& abandoned) {
-    HostInterrupts& h = m.host;
-    std::unique_lock<std::mutex> lock(h.workLock);
-    h.work = std::move(work);
-    h.workPending.store(true);
-    Wake(m);
-    while (h.workPending.load()) {
-        if (abandoned()) return false;
-        h.workDone.wait_for(lock, std::chrono::milliseconds(10));
+void PostHostTask(Machine& m, std::function<void(Machine&)> task) {
+    {
+        std::lock_guard<std::mutex> hold(m.host.tasksLock);
+        m.host.tasks.push_back(std::move(task));
     }
-    return true;
+    m.host.tasksPending.store(true);
+    Wake(m);
 }
 
 namespace {
-void RunHandedOverWork(Machine& m) {
-    HostInterrupts& h = m.host;
-    if (!h.workPending.load()) return;
-    std::function<void(Machine&)> work;
+void RunHostTasks(Machine& m) {
+    std::vector<std::function<void(Machine&)>> tasks;
     {
-        std::lock_guard<std::mutex> lock(h.workLock);
-        work = std::move(h.work);
+        std::lock_guard<std::mutex> hold(m.host.tasksLock);
+        tasks.swap(m.host.tasks);
     }
-    if (work) work(m);
-    {
-        std::lock_guard<std::mutex> lock(h.workLock);
-        h.workPending.store(false);
-    }
-    h.workDone.notify_all();
+    for (auto& task : tasks) task(m);
 }
 }  // namespace
 
@@ -79,7 +66,7 @@ void ServiceHostInterrupts(Machine& m, bool atInstructionBoundary) {
         // empty also sees what the key did to the latches.
         m.host.queueTail.store(++tail, std::memory_order_release);
     }
-    RunHandedOverWork(m);
+    if (m.host.tasksPending.exchange(false)) RunHostTasks(m);
     m.host.atInstructionBoundary = wasAtBoundary;
 }
 

@@ -5,10 +5,10 @@
 // the debugger waits, so they never run concurrently with the instruction stream.
 #pragma once
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 namespace a2 {
 
@@ -22,33 +22,26 @@ struct HostInterrupts {
     std::atomic<uint8_t> queue[kQueueSize] = {};
     std::atomic<uint32_t> wakeups{0};     // bumped on every event, for waiters
     std::atomic<bool> quitRequested{false};  // the host asks the program to end
-    // The exit code ShutDown ends with: always 0, except that the host's automation
-    // ends a failed or timed-out run with 1.
+    // The exit code ShutDown ends with (ExitStatus): 0 unless a fatal error or
+    // the host's automation says otherwise.
     std::atomic<int> exitStatus{0};
+    // Work the host hands to the emulation thread (changing a disk), run where
+    // the interrupts are, so never inside a device routine.
+    std::mutex tasksLock;
+    std::vector<std::function<void(Machine&)>> tasks;  // guarded by tasksLock
+    std::atomic<bool> tasksPending{false};
     // True while the emulation thread services interrupts at an instruction
     // boundary of the running instruction stream (not in a handler or the debugger).
     bool atInstructionBoundary = false;
-
-    // Work another thread hands to the emulation thread (a script looking at or
-    // changing memory): run at the next service, then cleared.
-    std::mutex workLock;
-    std::condition_variable workDone;
-    std::function<void(Machine&)> work;  // guarded by workLock
-    std::atomic<bool> workPending{false};
 };
 
 // Producers (any thread).
 void PostTick(Machine& m);
 bool PostScanCode(Machine& m, uint8_t code);  // false when the queue is full
 void PostQuit(Machine& m);
+void PostHostTask(Machine& m, std::function<void(Machine&)> task);
 
-// Any other thread: runs work on the emulation thread between two instructions
-// or while the debugger waits, and returns once it has run; false, with the work
-// not run, once abandoned() holds (the program ended). One caller at a time.
-bool RunOnEmulationThread(Machine& m, std::function<void(Machine&)> work, const std::function<bool()>& abandoned);
-
-// Emulation thread: runs every pending tick and queued scan code, and the work
-// handed over.
+// Emulation thread: runs every pending tick, queued scan code and host task.
 void ServiceHostInterrupts(Machine& m, bool atInstructionBoundary);
 
 // Emulation thread, outside the instruction stream: services interrupts until

@@ -24,8 +24,19 @@ bool ParseInt(const std::string& text, long low, long high, long& value) {
 }  // namespace
 
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
+    bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
+        // Words that are no options name disk images; "--" ends the options.
+        if (arg == "--" && !optionsEnded) {
+            optionsEnded = true;
+            continue;
+        }
+        if (optionsEnded || arg.empty() || arg[0] != '-') {
+            if (options.images.size() == 2) return error = "at most two disk images (drives 1 and 2)", false;
+            options.images.push_back(arg);
+            continue;
+        }
         std::string value;
         bool hasValue = false;
         if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
@@ -122,9 +133,12 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
 }
 
 std::string UsageText() {
-    return "Usage: apple2 [OPTION]...\n"
+    return "Usage: apple2 [OPTION]... [IMAGE1 [IMAGE2]]\n"
            "Emulates an Apple ][ with a 65C02 from the files in the current directory\n"
            "(Apple.ROM, Apple.INI, Floppy.ROM, Serial.ROM, disk and cartridge images).\n"
+           "IMAGE1 and IMAGE2 are disk images for drives 1 and 2 of the highest-numbered\n"
+           "disk controller, in place of the names from Apple.INI or Floppy6A.dsk and\n"
+           "Floppy6B.dsk (.dsk, .do, .po, .d13, .nib, .2mg).\n"
            "\n"
            "Display:\n"
            "  --headless             no window (also when no display is available)\n"
@@ -141,8 +155,8 @@ std::string UsageText() {
            "Debugger:\n"
            "  --labels FILE          names from an ld65 label file (ld65 -Ln FILE) for the\n"
            "                         debugger and the trace; may be repeated\n"
-           "  --trace FILE           write every instruction run to FILE (- for standard\n"
-           "                         output), or from a script's trace on to its trace off\n"
+           "  --trace FILE           write every instruction run to FILE, or those from a\n"
+           "                         script's trace on to its trace off\n"
            "  --trace-last N         keep only the last N instructions and write them at the end\n"
            "Automation:\n"
            "  --load FILE@ADDR       copy FILE into memory at hexadecimal ADDR before reset\n"

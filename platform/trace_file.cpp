@@ -6,13 +6,12 @@
 namespace a2 {
 
 std::unique_ptr<TraceFile> TraceFile::Open(const std::string& path, std::string& error) {
-    if (path == "-") return std::unique_ptr<TraceFile>(new TraceFile(stdout, true));
     std::FILE* file = std::fopen(path.c_str(), "w");
     if (!file) {
         error = std::strerror(errno);
         return nullptr;
     }
-    return std::unique_ptr<TraceFile>(new TraceFile(file, false));
+    return std::unique_ptr<TraceFile>(new TraceFile(file));
 }
 
 TraceFile::~TraceFile() {
@@ -28,7 +27,7 @@ void TraceFile::WriteLine(std::string_view line) {
 bool TraceFile::Close(std::string& error) {
     if (!file_) return !failed_;
     if (std::fflush(file_) != 0) failed_ = true;
-    if (!standardOutput_ && std::fclose(file_) != 0) failed_ = true;
+    if (std::fclose(file_) != 0) failed_ = true;
     file_ = nullptr;
     if (failed_) error = "a write failed";
     return !failed_;

@@ -1,4 +1,4 @@
-// The execution trace's lines in a file, or on standard output ("-").
+// The execution trace's lines in a file.
 #pragma once
 #include <cstdio>
 #include <memory>
@@ -22,10 +22,9 @@ public:
     bool Close(std::string& error);
 
 private:
-    TraceFile(std::FILE* file, bool standardOutput) : file_(file), standardOutput_(standardOutput) {}
+    explicit TraceFile(std::FILE* file) : file_(file) {}
 
     std::FILE* file_;
-    bool standardOutput_;
     bool failed_ = false;
 };
 

@@ -1,46 +1,44 @@
-; BRK: the registers are saved in the zero page and shown, then the monitor
-; takes over. No interrupt request ever reaches this machine; one that did
-; would go on through IRQV.
+; The registers as BRK and SAVE leave them at ACC ... SPNT: saving them, and
+; showing them after a BRK (BRKV's first target) or for the monitor's Ctrl-E.
 
         .setcpu "65SC02"
         .include "zeropage.inc"
         .include "monitor_entries.inc"
 
-        .export irq_brk, show_break
-        .import list_line, crout, prbyte
+        .export show_break, show_registers, save
+        .import new_line
 
         .code
 
-irq_brk:
+; SAVE: A, X, Y, P and S (the caller's return address still on the stack)
+; at ACC ... SPNT; decimal mode off.
+save:
         sta ACC
-        pla                     ; the status that BRK pushed
-        pha
-        asl a
-        asl a
-        asl a                   ; B into bit 7
-        bmi @break
-        lda ACC
-        jmp (IRQV)
-@break: pla
-        sta STATUS
         stx XREG
         sty YREG
-        pla                     ; BRK pushed its own address plus two
-        sec
-        sbc #2
-        sta PCL
+        php
         pla
-        sbc #0
-        sta PCH
+        sta STATUS
         tsx
         stx SPNT
         cld
-        jmp (BRKV)
+        rts
 
-; BRKV's first target: the BRK instruction, the registers, the monitor.
+; After a BRK: the address saved, the registers, the monitor.
 show_break:
-        jsr list_line
-        jsr crout
+        jsr new_line
+        lda PCH
+        ldx PCL
+        jsr PRNTAX
+        lda #'-' | $80
+        jsr COUT
+        jsr register_line
+        jmp MON
+
+; The monitor's Ctrl-E: the saved registers on a line of their own.
+show_registers:
+        jsr new_line
+register_line:
         ldx #0
 @register:
         lda #' ' | $80
@@ -51,11 +49,11 @@ show_break:
         lda #'=' | $80
         jsr COUT
         lda ACC,x
-        jsr prbyte
+        jsr PRBYTE
         inx
         cpx #register_names_end - register_names
         bne @register
-        jmp MON
+        rts
 
         .rodata
 

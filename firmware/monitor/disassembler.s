@@ -5,8 +5,8 @@
         .include "zeropage.inc"
         .include "monitor_entries.inc"
 
-        .export list_line
-        .import new_line, prbyte, prntax
+        .export list_line, instdsp
+        .import new_line, prbyte
         .import opcode_mnemonics, opcode_modes, mnemonic_names, bit_number_mnemonics
         .import mode_lengths, mode_formats, mode_format_starts
 
@@ -14,10 +14,22 @@
 
 ; Lists the instruction at PCL/PCH and moves PCL/PCH on to the next one.
 list_line:
+        jsr instdsp
+        clc
+        lda PCL
+        adc LENGTH
+        sta PCL
+        bcc @done
+        inc PCH
+@done:  rts
+
+; INSTDSP: lists the instruction at PCL/PCH on a line of its own; LENGTH =
+; its length in bytes.
+instdsp:
         jsr new_line
         lda PCH
         ldx PCL
-        jsr prntax
+        jsr PRNTAX
         lda #'-' | $80
         jsr COUT
         jsr space
@@ -45,14 +57,7 @@ list_line:
         jsr space
         jsr show_mnemonic
         jsr space
-        jsr show_operand
-        clc
-        lda PCL
-        adc LENGTH
-        sta PCL
-        bcc @done
-        inc PCH
-@done:  rts
+        jmp show_operand
 
 show_mnemonic:
         lda (PCL)
@@ -146,7 +151,7 @@ branch_target:
         jsr COUT
         lda A3H
         ldx A3L
-        jmp prntax
+        jmp PRNTAX
 
 space:
         lda #' ' | $80

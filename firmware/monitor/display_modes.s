@@ -3,26 +3,29 @@
         .setcpu "65SC02"
         .include "hardware.inc"
         .include "zeropage.inc"
+        .include "monitor_entries.inc"
 
         .export init, settxt, setgr, setwnd
-        .import vtab, clrtop
+        .import vtab
 
         .code
 
+; Text, lo-res when graphics is chosen, page 1, a full window.
 init:
         lda LORES
+        lda LOWSCR
+; Text on whichever page is shown, a full window.
 settxt:
         lda TXTSET
-        lda LOWSCR
         lda #0
         bra setwnd
 
-; Lo-res graphics; the window keeps the four text lines below the picture.
+; Graphics with the four text lines below it, lo-res rows above them cleared;
+; the window keeps those four lines. Lo-res or hi-res stays as it was.
 setgr:
         lda TXTCLR
         lda MIXSET
-        lda LORES
-        jsr clrtop
+        jsr CLRTOP
         lda #20
 
 ; A = top row: a window of full width from there to the bottom, cursor on its

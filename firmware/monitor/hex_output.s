@@ -1,17 +1,12 @@
-; Printing through COUT: hex numbers, carriage returns and the bell.
+; Printing through COUT: hex numbers, carriage returns and the error mark.
 
         .setcpu "65SC02"
         .include "monitor_entries.inc"
 
-        .export prntax, prbyte, prhex, crout, crout1, bell
-        .import clreol
+        .export prbyte, prhex, crout, prerr
 
         .code
 
-; A, then X, as four hex digits.
-prntax:
-        jsr prbyte
-        txa
 prbyte:
         pha
         lsr a
@@ -29,12 +24,22 @@ hex_digit:
         adc #('A' - '9' - 2)    ; carry is set: one more
 @print: jmp COUT
 
-crout1:
-        jsr clreol
 crout:
         lda #$8D
         jmp COUT
 
-bell:
-        lda #$87
-        jmp COUT
+prerr:
+        ldx #0
+@char:  lda error_mark,x
+        ora #$80
+        jsr COUT
+        inx
+        cpx #error_mark_end - error_mark
+        bne @char
+        jmp BELL
+
+        .rodata
+
+error_mark:
+        .byte "ERR"
+error_mark_end:

@@ -4,7 +4,7 @@
         .setcpu "65SC02"
         .include "zeropage.inc"
 
-        .export plot, plot_row, hline, vline, clrscr, clrtop, gbascalc, setcol
+        .export plot, plot_row, hline, vline, clear_rows, gbascalc, setcol, scrn
         .import row_base
 
         .code
@@ -57,11 +57,6 @@ vline:
         bra vline
 @done:  rts
 
-clrscr:
-        lda #47
-        bra clear_rows
-clrtop:
-        lda #39
 ; A = last row: blocks 0 to A of every column turn black.
 clear_rows:
         sta V2
@@ -72,6 +67,21 @@ clear_rows:
         jsr vline
         dey
         bpl @column
+        rts
+
+; A = block row 0-47, Y = column: A = the block's colour 0-15. Y is kept.
+scrn:
+        lsr a
+        php
+        jsr gbascalc
+        lda (GBASL),y
+        plp
+        bcc @low
+        lsr a
+        lsr a
+        lsr a
+        lsr a
+@low:   and #$0F
         rts
 
 ; A = colour 0-15: COLOR holds it in both nibbles.

@@ -3,18 +3,25 @@
 ;   300.30F      show $0300-$030F, eight bytes a line; .310 goes on from there
 ;   (return)     show the bytes that follow, up to a multiple of eight
 ;   300: A9 00   store bytes from $0300 on; a line that starts with ':' goes on
-;   300G         run the program at $0300; its RTS comes back to the monitor
+;   300G         run the program at $0300 with A, X, Y and P from ACC ...
+;                STATUS; its RTS comes back to the monitor. G alone runs from
+;                PCL/PCH: after a BRK, the byte after its signature
 ;   300L         list 20 instructions from $0300; L alone lists the next 20
+;   300<800.8FFM copy $0800-$08FF to $0300 on
+;   300<800.8FFV compare $0800-$08FF with $0300 on, showing what differs
+;   I, N         inverse, normal text
+;   Ctrl-E       show the saved registers; a ':' after it changes them
+;   Ctrl-Y       call the program at USRADR ($03F8)
 ;   1 Ctrl-P     print through slot 1 (0 Ctrl-P: the screen again)
 ;   1 Ctrl-K     read keys through slot 1 (0 Ctrl-K: the keyboard again)
-; Several commands may share a line.
+; Several commands may share a line, a program run by G among them.
 
         .setcpu "65SC02"
         .include "zeropage.inc"
         .include "monitor_entries.inc"
 
         .export monz, new_line
-        .import getln, crout, bell, prbyte, prntax, list_line, inport, outport
+        .import getln, crout, prbyte, list_line, inport, outport, show_registers
 
         .code
 
@@ -53,16 +60,19 @@ run_line:
         beq @found
         dex
         bpl @find
-        jmp bell                ; not a command: the rest of the line is dropped
+        jmp BELL                ; not a command: the rest of the line is dropped
 @found: pha
+        cpx #KEEPS_MODE
+        bcc @keep_mode
+        stz MODE
+@keep_mode:
         txa
         asl a
         tax
         jsr @run
+        cld                     ; a program run may have left decimal mode on
         pla
         cmp #$8D
-        beq @done
-        cmp #'G' | $80          ; the program run may have used the line buffer
         beq @done
         ldy YSAV
         iny
@@ -70,9 +80,9 @@ run_line:
 @done:  rts
 @run:   jmp (command_routines,x)
 
-; From INBUF,Y on: skips spaces and reads hex digits into A2 (DIGITS bit 7
-; tells whether there were any). Y ends at the character after them, which
-; is returned in A in upper case.
+; From INBUF,Y on (GETLN has put letters in upper case): skips spaces and
+; reads hex digits into A2 (DIGITS bit 7 tells whether there were any). Y
+; ends at the character after them, which is returned in A.
 read_number:
         stz A2L
         stz A2H
@@ -83,7 +93,6 @@ read_number:
         iny
         bra @space
 @digit: lda INBUF,y
-        jsr upper_case
         sec
         sbc #'0' | $80
         cmp #10
@@ -105,13 +114,7 @@ read_number:
         iny
         bra @digit
 @end:   lda INBUF,y
-upper_case:
-        cmp #'a' | $80
-        bcc @done
-        cmp #('z' + 1) | $80
-        bcs @done
-        sbc #('a' - 'A' - 1)    ; carry is clear: one more
-@done:  rts
+        rts
 
 ; A space or a return ends a number typed on its own: stored after ':',
 ; the end of a range after '.', otherwise the address of one byte to show.
@@ -166,7 +169,7 @@ address_line:
         jsr new_line
         lda A1H
         ldx A1L
-        jsr prntax
+        jsr PRNTAX
         lda #'-' | $80
         jmp COUT
 
@@ -188,17 +191,13 @@ store:
         rts
 
 go:
-        jsr take_address
-        jmp (A1L)
+        jsr take_pc
+        jsr RESTORE
+        jmp (PCL)
 
 list:
-        bit DIGITS
-        bpl @list
-        lda A2L
-        sta PCL
-        lda A2H
-        sta PCH
-@list:  lda #20
+        jsr take_pc
+        lda #20
 @line:  pha
         jsr list_line
         pla
@@ -214,6 +213,41 @@ keyboard:
         lda A2L
         jmp inport
 
+; A4 (where M and V copy or compare to, and ':' stores) = the number typed.
+destination:
+        lda A2L
+        sta A4L
+        lda A2H
+        sta A4H
+        rts
+
+block_move:
+        ldy #0
+        jmp MOVE
+
+block_verify:
+        ldy #0
+        jmp VERIFY
+
+registers:
+        jsr show_registers
+        lda #ACC
+        sta A4L
+        stz A4H
+        rts
+
+user:   jmp USRADR
+
+; A typed number becomes the address G and L start from.
+take_pc:
+        bit DIGITS
+        bpl @done
+        lda A2L
+        sta PCL
+        lda A2H
+        sta PCH
+@done:  rts
+
 ; A typed number becomes the address the command works on.
 take_address:
         bit DIGITS
@@ -226,8 +260,14 @@ take_address:
 
         .rodata
 
+; Return and space end a number and keep the pending '.' or ':'; every other
+; command clears it first.
 command_keys:
-        .byte $8D, ' ' | $80, '.' | $80, ':' | $80, 'G' | $80, 'L' | $80, $90, $8B
+        .byte $8D, ' ' | $80
+KEEPS_MODE = * - command_keys
+        .byte '.' | $80, ':' | $80, 'G' | $80, 'L' | $80, $90, $8B, '<' | $80, 'M' | $80
+        .byte 'V' | $80, 'I' | $80, 'N' | $80, $85, $99
 command_keys_end:
 command_routines:
-        .word end_number, end_number, range, store, go, list, printer, keyboard
+        .word end_number, end_number, range, store, go, list, printer, keyboard, destination, block_move
+        .word block_verify, SETINV, SETNORM, registers, user

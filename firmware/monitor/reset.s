@@ -1,15 +1,16 @@
-; Reset. A cold start (power on, or page 3 holding no valid warm-start
-; vector) sets up the zero page and page 3, shows the banner and boots the
-; highest-numbered slot that holds a disk controller, else enters the
-; monitor; a warm reset goes where SOFTEV points.
+; Reset. Text, normal video and the screen and keyboard hooks come back
+; first. A cold start (power on, a program calling PWRUP, or page 3 holding
+; no valid warm-start vector) sets up the zero page and page 3, shows the
+; banner and boots the highest-numbered slot that holds a disk controller,
+; else enters the monitor; a warm reset goes where SOFTEV points.
 
         .setcpu "65SC02"
         .include "hardware.inc"
         .include "zeropage.inc"
         .include "monitor_entries.inc"
 
-        .export reset
-        .import init, home, inport, outport, show_break, crout
+        .export reset, power_up
+        .import home, crout
 
 LOC0      = $00                 ; pointer to the slot ROM being looked at
 LOC1      = $01
@@ -18,21 +19,15 @@ TXTTAB    = $67                 ; BASIC's first pointer; HIMEM is its last
         .code
 
 reset:
-        cld
-        lda #$FF
-        sta INVFLG
-        jsr init
-        lda #0
-        jsr outport
-        lda #0
-        jsr inport
-        bit KBDSTRB
+        jsr restore_io
         lda SOFTEV+1
         eor #$A5
         cmp PWREDUP
         bne cold_start
         jmp (SOFTEV)
 
+power_up:
+        jsr restore_io
 cold_start:
         ldx #basic_pointers_end - basic_pointers - 1
 @pointer:
@@ -53,6 +48,11 @@ cold_start:
         sta IRQV
         lda #>MON
         sta IRQV+1
+        ldx #2
+@dos:   lda dos_warm_start,x
+        sta DOSWARM,x
+        dex
+        bpl @dos
         jsr home
         jsr show_banner
         ; fall into boot_disk
@@ -76,6 +76,15 @@ boot_disk:
         cpx #$C0
         bne @slot
         jmp MON
+
+restore_io:
+        cld
+        jsr SETNORM
+        jsr INIT
+        jsr SETVID
+        jsr SETKBD
+        bit KBDSTRB
+        rts
 
 show_banner:
         lda #(40 - (banner_end - banner)) / 2
@@ -105,7 +114,11 @@ basic_pointers:
 basic_pointers_end:
         .assert TXTTAB + basic_pointers_end - basic_pointers = HIMEM + 2, error
 
+; A program that ends by jumping to DOS's warm start finds the monitor.
+dos_warm_start:
+        jmp MONZ
+
 ; BRKV, SOFTEV: BRK shows the registers, a warm reset enters the monitor.
 page3_vectors:
-        .word show_break, MON
+        .word OLDBRK, MON
 page3_vectors_end:

@@ -5,7 +5,7 @@
         .setcpu "65SC02"
         .include "zeropage.inc"
 
-        .export cout1
+        .export cout1, backspace, up, line_feed
         .import vtab, vtabz, scroll, bell1
 
         .code
@@ -63,13 +63,14 @@ line_feed:
 ; unless the cursor is on the window's top line.
 backspace:
         dec CH
-        bpl @done
+        bpl done
         lda WNDWDTH
         dec a
         sta CH
-        lda WNDTOP
+; Up one line, unless the cursor is on the window's top line.
+up:     lda WNDTOP
         cmp CV
-        bcs @done
+        bcs done
         dec CV
         jmp vtab
-@done:  rts
+done:   rts

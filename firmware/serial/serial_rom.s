@@ -5,8 +5,9 @@
 ; call through $Cn00 finds out which hook it came through and moves that hook
 ; on to the output or the input entry, which later calls use. Output goes to
 ; the 6551 and is shown on the screen too; input takes the first character
-; from either the 6551 or the keyboard. The line settings are the card's
-; own, as configured for it.
+; from either the 6551 or the keyboard. Drivers that know the firmware
+; protocol reach the 6551 through its four routines instead. The line
+; settings are the card's own, as configured for it.
 
         .setcpu "65SC02"
         .include "hardware.inc"
@@ -32,23 +33,30 @@ DIRECTION_IN      = 2
         .segment "SLOTPAGE"
 
 ; The caller's A, X and Y are kept on the stack; Y tells the direction. The
-; page serves any slot, so it reaches its own entries only by branches.
+; page serves any slot, so it reaches its own entries only by branches. The
+; entries are laid out as drivers look for a serial card: SEC at $Cn05 and
+; CLC at $Cn07, the firmware protocol's signature at $Cn0B-$Cn0C and the
+; offsets of its four routines at $Cn0D-$Cn10.
 slot_entry:
-        pha
+        bit IORTS               ; V set: the direction is still to be found
+        bvs common
+input_entry:
+        sec                     ; carry set: input
+        .byte $90               ; BCC, never taken after the SEC: it steps over the CLC
+output_entry:
+        clc                     ; carry clear: output
+        clv
+        bvc common              ; always
+        .byte $01               ; the firmware protocol
+        .byte $31               ; a serial card
+        .byte <protocol_init, <protocol_read, <protocol_write, <protocol_status
+common: pha
         phx
         phy
         ldy #DIRECTION_UNKNOWN
-        bra own_expansion_rom
-output_entry:
-        pha
-        phx
-        phy
+        bvs own_expansion_rom
         ldy #DIRECTION_OUT
-        bra own_expansion_rom
-input_entry:
-        pha
-        phx
-        phy
+        bcc own_expansion_rom
         ldy #DIRECTION_IN
 own_expansion_rom:
         jsr IORTS               ; leaves our own return address below the stack
@@ -63,9 +71,54 @@ own_expansion_rom:
         lda ACIA_STATUS,x       ; touching the card puts its firmware at $C800
         jmp serve
 
+; The firmware protocol's routines, called with X = $Cn and Y = $n0; each
+; returns X = 0, no error. The line settings are the card's own.
+protocol_init:
+        ldx #0
+        rts
+
+; A = the next character from the 6551, waiting for it.
+protocol_read:
+        lda ACIA_STATUS,y
+        and #RECEIVED
+        beq protocol_read
+        lda ACIA_DATA,y
+        ldx #0
+        rts
+
+; A = a character for the 6551, sent once the transmitter takes it.
+protocol_write:
+        pha
+@wait:  lda ACIA_STATUS,y
+        and #SENT
+        beq @wait
+        pla
+        sta ACIA_DATA,y
+        ldx #0
+        rts
+
+; A = 0: carry set when a character can be sent; A = 1: carry set when one
+; has arrived. Any other request: X = 3.
+protocol_status:
+        ldx #3
+        cmp #2
+        bcs @done
+        lsr a
+        lda ACIA_STATUS,y
+        bcs @input
+        and #SENT
+        bra @answer
+@input: and #RECEIVED
+@answer:
+        cmp #1                  ; carry set when the bit is
+        ldx #0
+@done:  rts
+
 OUTPUT_ENTRY = output_entry - slot_entry
 INPUT_ENTRY  = input_entry - slot_entry
         .assert (slot_entry & $FF) = 0, error, "the slot page must start a page"
+        .assert INPUT_ENTRY = $05 && OUTPUT_ENTRY = $07, error, "the entries drivers look for"
+        .assert * - slot_entry <= $100, error, "the slot page holds one page"
 
         .segment "FIRMWARE"
 

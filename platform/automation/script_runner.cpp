@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -102,10 +101,9 @@ bool TypeText(ScriptHost& host, const std::string& text) {
     return true;
 }
 
-bool WriteText(const std::string& path, const std::string& text) {
+bool WriteText(ScriptHost& host, const std::string& path, const std::string& text) {
     if (path == "-") {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        std::fflush(stdout);
+        host.WriteStandardOutput(text);
         return true;
     }
     std::ofstream out(path, std::ios::binary);
@@ -150,7 +148,7 @@ ScriptResult RunScript(const std::vector<ScriptStep>& steps, ScriptHost& host, s
             case ScriptStep::Kind::Peek: {
                 std::vector<uint8_t> bytes;
                 if (!host.PeekMemory(step.address, step.length, bytes)) return ScriptResult::Ended;
-                WriteText("-", HexLines(step.address, bytes));
+                host.WriteStandardOutput(HexLines(step.address, bytes));
                 break;
             }
             case ScriptStep::Kind::ExpectMemory: {
@@ -187,7 +185,7 @@ ScriptResult RunScript(const std::vector<ScriptStep>& steps, ScriptHost& host, s
                 break;
             }
             case ScriptStep::Kind::Screen:
-                if (!WriteText(step.text, ScreenAsUtf8(host.ScreenText()))) return fail("cannot write " + step.text);
+                if (!WriteText(host, step.text, ScreenAsUtf8(host.ScreenText()))) return fail("cannot write " + step.text);
                 break;
             case ScriptStep::Kind::Screenshot: {
                 std::string error;

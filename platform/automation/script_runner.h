@@ -21,6 +21,8 @@ public:
     // The 40 x 25 text screen: 1,000 characters of the PC character set, row by row.
     virtual std::string ScreenText() const = 0;
     virtual bool WriteScreenshot(const std::string& path, std::string& error) = 0;
+    // Text for standard output, in order with what the emulated program writes there.
+    virtual void WriteStandardOutput(const std::string& text) = 0;
     // Memory as the processor sees it, through the machine's own routines (so
     // the I/O page acts as for the processor), between two instructions or while
     // the debugger has control. False when the program ended first.

@@ -12,6 +12,8 @@ namespace {
 // The title follows keys the emulation thread has taken, so it is looked at
 // a few times a second rather than when the host sends the key.
 constexpr Uint32 kTitleRefreshMs = 100;
+// How long the title names the disks after a disk change.
+constexpr Uint64 kNoticeMs = 4000;
 
 Uint32 PostRefresh(Uint32 interval, void* eventType) {
     SDL_Event event{};
@@ -41,6 +43,7 @@ SdlHostInput::SdlHostInput(Machine& m, TickSource& ticks, const std::string& joy
     : machine_(m),
       keyboard_([&ticks](uint8_t code) { ticks.PostScanCode(code); }),
       joystick_(OpenJoystick(joystick)),
+      diskDrop_(m),
       setTitle_(std::move(setTitle)) {
     m.platform.gamePort = joystick_.get();
     SDL_InitSubSystem(SDL_INIT_TIMER | SDL_INIT_EVENTS);
@@ -60,13 +63,23 @@ void SdlHostInput::HandleEvent(const SDL_Event& event) {
         RefreshTitle();
         return;
     }
+    if (std::string notice; diskDrop_.HandleEvent(event, notice)) {
+        if (!notice.empty()) {
+            notice_ = "Apple ][ - " + notice;
+            noticeUntil_ = SDL_GetTicks64() + kNoticeMs;
+            RefreshTitle();
+        }
+        return;
+    }
     keyboard_.HandleEvent(event);
     if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) machine_.keyboard.hostLockLeds = keyboard_.HostLockLeds();
     if (joystick_) joystick_->HandleEvent(event);
 }
 
 void SdlHostInput::RefreshTitle() {
-    std::string title = WindowTitle(machine_.timer.slowdownCount.load(), machine_.keyboard.ledByte.load());
+    std::string title = SDL_GetTicks64() < noticeUntil_
+                            ? notice_
+                            : WindowTitle(machine_.timer.slowdownCount.load(), machine_.keyboard.ledByte.load());
     if (title == title_) return;
     title_ = title;
     if (setTitle_) setTitle_(title_);

@@ -1,6 +1,7 @@
 // The host's keyboard and joystick for a machine shown in a window: SDL events
 // become scan codes for the keyboard routine and the state of the game port,
-// and the window title shows the slowdown count and the keyboard LEDs.
+// and the window title shows the slowdown count and the keyboard LEDs (or, for
+// a few seconds after a disk was dropped on the window, the disks).
 #pragma once
 #include <SDL.h>
 
@@ -9,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/sdl/disk_drop.h"
 #include "platform/sdl/joystick.h"
 #include "platform/sdl/keyboard_input.h"
 
@@ -39,8 +41,11 @@ private:
     Machine& machine_;
     KeyboardInput keyboard_;
     std::unique_ptr<SdlJoystick> joystick_;
+    DiskDrop diskDrop_;
     TitleSink setTitle_;
     std::string title_;
+    std::string notice_;  // the title for a while after a disk change
+    Uint64 noticeUntil_ = 0;
     Uint32 refreshEvent_ = 0;
     SDL_TimerID refreshTimer_ = 0;
 };

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "core/attention.h"
 #include "core/slot_routing.h"
 #include "tests/support/configured_machine.h"
 
@@ -13,10 +16,14 @@ using test::SystemRomByte;
 // The default language card in slot 0, switched through $C080-$C08F.
 class LanguageCard : public ::testing::Test {
 protected:
-    void SetUp() override {
-        test::ExitOutcome outcome = run.Read("[SLOT 3]\nTYPE=LANGUAGE\n");
+    void SetUp() override { Configure("[SLOT 3]\nTYPE=LANGUAGE\n"); }
+    void Configure(const std::string& ini) {
+        test::ExitOutcome outcome = run.Read(ini);
         ASSERT_FALSE(outcome.exited) << outcome.standardError;
         ASSERT_TRUE(run.Holds(0, kDeviceLanguage));
+        // Cleared RAM tells the card's RAM apart from the ROM.
+        for (int slot : {0, 3})
+            if (run.Holds(slot, kDeviceLanguage)) std::memset(a2::LanguageCard(m, slot).ram, 0, kLanguageCardRamSize);
     }
     uint8_t Switch(int x, int slot = 0) { return ReadMemory(m, static_cast<uint16_t>(0xC080 + 16 * slot + x)); }
     void Switches(std::initializer_list<int> xs) {
@@ -32,6 +39,19 @@ protected:
     test::ConfiguredMachine run;
     Machine& m = run.m;
 };
+
+TEST(LanguageCardRam, StartsAsACopyOfTheSystemRomInEveryBankAndHalf) {
+    test::ConfiguredMachine run;
+    ASSERT_FALSE(run.ReadWithoutFile().exited);
+    const uint8_t* ram = a2::LanguageCard(run.m, 0).ram;
+    for (int half : {0x0000, 0x4000}) {
+        for (int bank : {0x0000, 0x1000})
+            for (int offset : {0x000, 0x39A, 0xFFF})
+                EXPECT_EQ(ram[half + bank + offset], SystemRomByte(static_cast<uint16_t>(0xD000 + offset)));
+        for (int offset : {0x0000, 0x1800, 0x1FFE})
+            EXPECT_EQ(ram[half + 0x2000 + offset], SystemRomByte(static_cast<uint16_t>(0xE000 + offset)));
+    }
+}
 
 TEST_F(LanguageCard, AfterStartUpTheRomIsShownAndWritesAreIgnored) {
     EXPECT_EQ(m.memory.pageWrite[0xD0], WriteBankD000);
@@ -51,7 +71,7 @@ TEST_F(LanguageCard, SwitchReadsReturnTheNibbleWithBit7ForRam) {
 
 TEST_F(LanguageCard, TwoReadsOfC083ShowWritableRam) {
     Switches({3, 3});
-    EXPECT_EQ(ReadMemory(m, 0xD000), 0x00) << "the card's RAM starts cleared";
+    EXPECT_EQ(ReadMemory(m, 0xD000), 0x00) << "the cleared RAM is shown";
     WriteMemory(m, 0xD000, 0x42);
     WriteMemory(m, 0xE000, 0x43);
     EXPECT_EQ(ReadMemory(m, 0xD000), 0x42);
@@ -138,13 +158,40 @@ TEST_F(LanguageCard, SwitchingWithinTheShownBankKeepsWhatWasWritten) {
     EXPECT_EQ(ReadMemory(m, 0xD000), 0x61);
 }
 
-TEST_F(LanguageCard, ResetLeavesTheRamShownAndWritable) {
+// Reset acts as two reads of $C081: the ROM is read, bank 2 of half 0 written.
+// (With a second card, the one reset last would take the writes.)
+class OneLanguageCard : public LanguageCard {
+protected:
+    void SetUp() override { Configure(""); }
+};
+
+TEST_F(OneLanguageCard, ResetShowsTheRomAndWritesGoToBankTwo) {
+    for (int shown : {0x3, 0xB, 0x7, 0xF}) {
+        SCOPED_TRACE(shown);
+        Switches({shown, shown});
+        WriteMemory(m, 0xD000, static_cast<uint8_t>(shown));
+        ResetSlots(m);
+        EXPECT_TRUE(ShowsRom());
+        WriteMemory(m, 0xD001, 0xB2);
+        WriteMemory(m, 0xE001, 0xE2);
+        Switch(0);
+        EXPECT_EQ(ReadMemory(m, 0xD001), 0xB2) << "bank 2 of half 0 took the write";
+        EXPECT_EQ(ReadMemory(m, 0xE001), 0xE2);
+        Switch(shown & ~3);
+        EXPECT_EQ(ReadMemory(m, 0xD000), shown) << "the RAM kept what was written before";
+        WriteMemory(m, 0xD001, 0x00);
+        WriteMemory(m, 0xE001, 0x00);
+        Switch(2);
+    }
+}
+
+TEST_F(OneLanguageCard, TheResetVectorComesFromTheRomWhenTheRamWasShown) {
     Switches({3, 3});
-    WriteMemory(m, 0xD000, 0x01);
-    ResetSlots(m);
-    EXPECT_EQ(ReadMemory(m, 0xD000), 0x01);
-    WriteMemory(m, 0xD000, 0x02);
-    EXPECT_EQ(ReadMemory(m, 0xD000), 0x02);
+    WriteMemory(m, 0xFFFC, 0x00);
+    WriteMemory(m, 0xFFFD, 0x00);
+    ResetEvent(m);
+    uint16_t vector = static_cast<uint16_t>(SystemRomByte(0xFFFC) | SystemRomByte(0xFFFD) << 8);
+    EXPECT_EQ(m.cpu.pc, static_cast<uint16_t>(vector + 1)) << "fetched past the first opcode of the ROM's target";
 }
 
 TEST_F(LanguageCard, RomPageOfItsSlotIsRam) {

@@ -1,7 +1,7 @@
 // A machine with the system ROM the build assembled, plain RAM elsewhere (the
-// slot pages too) and the keyboard of AppleConsole, after a cold start (which
-// finds no disk controller and enters the monitor) and a cleared screen;
-// routines are called with Call().
+// slot pages too), empty slots, display switches without an adapter and the
+// keyboard of AppleConsole, after a cold start (which finds no disk controller
+// and enters the monitor) and a cleared screen; routines are called with Call().
 #pragma once
 #include <gtest/gtest.h>
 
@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "cards/device_types.h"
+#include "core/slots.h"
 #include "tests/core/cpu_fixture.h"
 #include "tests/firmware/apple_console.h"
+#include "video/display.h"
 
 namespace a2::test {
 
@@ -19,7 +22,7 @@ namespace a2::test {
 inline constexpr uint16_t kBascalc = 0xFBC1, kVtabz = 0xFC24, kHome = 0xFC58, kClreop = 0xFC42,
                           kClreol = 0xFC9C, kScroll = 0xFC70, kCout = 0xFDED, kPrbyte = 0xFDDA,
                           kPrntax = 0xF941, kRdkey = 0xFD0C, kGetln = 0xFD6A, kMonz = 0xFF69,
-                          kBlockMove = 0xD39A, kReset = 0xFA62;
+                          kBlockMove = 0xD39A, kReset = 0xFA62, kRdchar = 0xFD35;
 
 class FirmwareTest : public CpuTest {
 protected:
@@ -29,6 +32,8 @@ protected:
         std::vector<uint8_t> rom = ReadBuiltFile("Apple.ROM");
         EXPECT_EQ(rom.size(), 0x3000u) << "the build should have assembled Apple.ROM";
         std::copy(rom.begin(), rom.end(), m.Ram() + 0xD000);
+        for (int slot = 0; slot < 8; ++slot) InstallDevice(m, slot, kDeviceEmpty);
+        InitDisplay(m);
         for (int page = 0xC1; page <= 0xCF; ++page) {
             m.memory.pageRead[page] = PlainRead;
             m.memory.pageWrite[page] = PlainWrite;

@@ -1,5 +1,6 @@
-// The monitor's command line: examining, changing and running memory, the
-// listing, the I/O hooks, BRK and the block move BASIC programs call.
+// The monitor's command line: examining, changing, moving, comparing and
+// running memory, the listing, the registers, the I/O hooks, BRK and the block
+// move BASIC programs call.
 #include <gtest/gtest.h>
 
 #include "tests/firmware/firmware_fixture.h"
@@ -101,6 +102,61 @@ TEST_F(MonitorCommands, ListingGoesOnWhereItStopped) {
     EXPECT_EQ(RowStart(22, 5), "0367-");
 }
 
+TEST_F(MonitorCommands, GoHandsTheProgramTheSavedRegisters) {
+    Set(0x45, {0x11, 0x22, 0x33, 0x01});  // A, X, Y and P with the carry
+    // STA $0700 / STX $0701 / STY $0702 / PHP / PLA / STA $0703 / RTS
+    Set(0x0320, {0x8D, 0x00, 0x07, 0x8E, 0x01, 0x07, 0x8C, 0x02, 0x07, 0x08, 0x68, 0x8D, 0x03, 0x07, 0x60});
+    Type("320G\r");
+    EXPECT_EQ(m.memory.apple[0x0700], 0x11);
+    EXPECT_EQ(m.memory.apple[0x0701], 0x22);
+    EXPECT_EQ(m.memory.apple[0x0702], 0x33);
+    EXPECT_EQ(m.memory.apple[0x0703] & 0xCF, 0x01);
+}
+
+TEST_F(MonitorCommands, TheLineGoesOnAfterTheProgramGoReturnsFrom) {
+    Set(0x0320, {0xEE, 0x40, 0x03, 0x60});  // INC $0340 / RTS
+    Type("320G 320G 301\r");
+    EXPECT_EQ(m.memory.apple[0x0340], 2);
+    EXPECT_EQ(RowStart(1, 9), "0301- A1 ");
+}
+
+TEST_F(MonitorCommands, MoveCopiesARangeAndVerifyShowsWhatDiffers) {
+    Type("380<300.30FM\r");
+    for (int i = 0; i < 16; ++i) ASSERT_EQ(m.memory.apple[0x0380 + i], 0xA0 + i) << i;
+    EXPECT_EQ(m.memory.apple[0x0390], 0x00) << "nothing past the range";
+    m.Ram()[0x0385] = 0x55;
+    m.Ram()[0x038F] = 0x66;
+    Type("380<300.30FV\r");
+    EXPECT_EQ(RowStart(2, 13), "0305-A5 (55) ");
+    EXPECT_EQ(RowStart(3, 13), "030F-AF (66) ");
+    EXPECT_EQ(RowStart(4, 2), "* ");
+}
+
+TEST_F(MonitorCommands, InverseAndNormal) {
+    Type("I\r");
+    EXPECT_EQ(Zp(0x32), 0x3F);
+    EXPECT_EQ(ScreenCode(1, 0), 0x2A) << "the prompt in inverse";
+    Type("N\r");
+    EXPECT_EQ(Zp(0x32), 0xFF);
+}
+
+TEST_F(MonitorCommands, CtrlEShowsTheRegistersAndAColonChangesThem) {
+    Set(0x45, {0x01, 0x02, 0x03, 0x04, 0xF0});
+    Type("\x05\r");
+    EXPECT_EQ(RowStart(1, 25), " A=01 X=02 Y=03 P=04 S=F0");
+    Type(":AA BB\r");
+    EXPECT_EQ(Zp(0x45), 0xAA);
+    EXPECT_EQ(Zp(0x46), 0xBB);
+    EXPECT_EQ(Zp(0x47), 0x03);
+}
+
+TEST_F(MonitorCommands, CtrlYCallsTheUserVector) {
+    Set(0x03F8, {0xEE, 0x40, 0x03, 0x60});  // INC $0340 / RTS
+    Type("\x19 \x19\r");
+    EXPECT_EQ(m.memory.apple[0x0340], 2);
+    EXPECT_TRUE(console.WaitingForKey());
+}
+
 // One instruction per case: its bytes at $0300 and the line L shows.
 struct ListingCase {
     std::vector<uint8_t> bytes;
@@ -142,13 +198,28 @@ INSTANTIATE_TEST_SUITE_P(
 
 using MonitorBreak = FirmwareTest;
 
-TEST_F(MonitorBreak, BrkShowsItsAddressAndTheRegistersAndEntersTheMonitor) {
+TEST_F(MonitorBreak, BrkSavesTheRegistersAndTheAddressPastItsSignatureAndShowsThem) {
     Set(0x0340, {0x00, 0x00});
     Start(0x0340, 0x12, 0x34, 0x56);
     EXPECT_TRUE(console.WaitingForKey());
-    EXPECT_EQ(RowStart(0, 26), "0340-  00        BRK      ");
-    EXPECT_EQ(RowStart(1, 30), " A=12 X=34 Y=56 P=30 S=FF     ");
-    EXPECT_EQ(RowStart(2, 2), "* ");
+    EXPECT_EQ(Word(0x3A), 0x0342);
+    EXPECT_EQ(Zp(0x45), 0x12);
+    EXPECT_EQ(Zp(0x46), 0x34);
+    EXPECT_EQ(Zp(0x47), 0x56);
+    EXPECT_EQ(Zp(0x48), 0x30) << "P as BRK pushed it";
+    EXPECT_EQ(Zp(0x49), 0xFF) << "S as before the BRK";
+    EXPECT_EQ(RowStart(0, 31), "0342- A=12 X=34 Y=56 P=30 S=FF ");
+    EXPECT_EQ(RowStart(1, 2), "* ");
+}
+
+TEST_F(MonitorBreak, GAloneResumesPastTheBrkWithTheSavedRegisters) {
+    // BRK, its signature, then STA $0700 / STX $0701 / RTS.
+    Set(0x0340, {0x00, 0xEA, 0x8D, 0x00, 0x07, 0x8E, 0x01, 0x07, 0x60});
+    Start(0x0340, 0x12, 0x34, 0x56);
+    Type("G\r");
+    EXPECT_EQ(m.memory.apple[0x0700], 0x12);
+    EXPECT_EQ(m.memory.apple[0x0701], 0x34);
+    EXPECT_TRUE(console.WaitingForKey()) << "the RTS comes back to the monitor";
 }
 
 using BlockMove = FirmwareTest;

@@ -2,7 +2,9 @@
 // monitor, with a terminal program at the far end of COM1's pseudo-terminal.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "tests/firmware/booted_machine.h"
 #include "tests/support/serial_peer.h"
@@ -62,6 +64,45 @@ TEST_F(SerialFirmware, ACallStraightToTheSlotPagePrintsAAndLeavesTheHooksAlone) 
     EXPECT_EQ(machine->m.memory.apple[0x36] | machine->m.memory.apple[0x37] << 8, 0xFDF0);
     EXPECT_EQ(machine->m.memory.apple[0x38] | machine->m.memory.apple[0x39] << 8, 0xFD1B);
     EXPECT_EQ(terminal->Receive(1, std::chrono::milliseconds(300)).size(), 1u);
+}
+
+// A driver's view: the card's identification bytes in its slot page, then its
+// protocol routines called as the protocol calls them (X = $Cn, Y = $n0).
+TEST_F(SerialFirmware, DriversFindASerialCardAndUseItsProtocolRoutines) {
+    Machine& m = machine->m;
+    EXPECT_EQ(ReadMemory(m, 0xC105), 0x38);
+    EXPECT_EQ(ReadMemory(m, 0xC107), 0x18);
+    EXPECT_EQ(ReadMemory(m, 0xC10B), 0x01) << "the firmware protocol";
+    EXPECT_EQ(ReadMemory(m, 0xC10C), 0x31) << "a serial card";
+    uint8_t init = ReadMemory(m, 0xC10D), read = ReadMemory(m, 0xC10E), write = ReadMemory(m, 0xC10F),
+            status = ReadMemory(m, 0xC110);
+    auto call = [](uint8_t entry) { return std::vector<uint8_t>{0xA2, 0xC1, 0xA0, 0x10, 0x20, entry, 0xC1}; };
+    auto place = [&](uint16_t at, std::initializer_list<std::vector<uint8_t>> pieces) {
+        for (const auto& piece : pieces)
+            for (uint8_t b : piece) m.Ram()[at++] = b;
+    };
+    const std::vector<uint8_t> kRolFlags = {0x2E, 0x41, 0x03};  // ROL $0341: the carry kept
+    place(0x0380, {call(init), {0x8E, 0x40, 0x03},               // STX $0340: the error code
+                   {0xA9, 0x48}, call(write),                    // 'H' to the terminal
+                   {0xA9, 0x00}, call(status), kRolFlags,        // can one be sent?
+                   {0xA9, 0x01}, call(status), kRolFlags,        // has one arrived?
+                   {0x60}});
+    m.Ram()[0x0340] = 0xFF;
+    m.Ram()[0x0341] = 0;
+    Console().Type("380G\r");
+    ASSERT_TRUE(Console().WaitingForKey()) << Console().Screen();
+    EXPECT_EQ(m.memory.apple[0x0340], 0);
+    EXPECT_EQ(m.memory.apple[0x0341], 0b10) << "ready to send, nothing arrived";
+    EXPECT_EQ(terminal->Receive(1, std::chrono::milliseconds(300)), "H");
+
+    terminal->Send("Z");
+    place(0x03A0, {call(read), {0x8D, 0x42, 0x03},  // STA $0342
+                   {0xA9, 0x01}, call(status), {0x2E, 0x43, 0x03}, {0x60}});
+    m.Ram()[0x0343] = 0;
+    Console().Type("3A0G\r");
+    ASSERT_TRUE(Console().WaitingForKey()) << Console().Screen();
+    EXPECT_EQ(m.memory.apple[0x0342], 'Z');
+    EXPECT_EQ(m.memory.apple[0x0343], 0) << "the character was taken";
 }
 
 }  // namespace

@@ -82,9 +82,9 @@ TEST_F(ProgramRun, TraceOfAShortProgramFromStartToEnd) {
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(Lines(dir.Read("trace.txt")), kPrintMessageTrace);
 
-    result = Run("print_message", "--trace - --trace-last 3");
+    result = Run("print_message", "--trace last.txt --trace-last 3");
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(Lines(result.out), std::vector<std::string>(kPrintMessageTrace.end() - 3, kPrintMessageTrace.end()));
+    EXPECT_EQ(Lines(dir.Read("last.txt")), std::vector<std::string>(kPrintMessageTrace.end() - 3, kPrintMessageTrace.end()));
 }
 
 TEST_F(ProgramRun, ScriptTurnsTheTraceOnAndOffAndLooksAtMemory) {

@@ -175,6 +175,7 @@ public:
         shots.push_back(path);
         return true;
     }
+    void WriteStandardOutput(const std::string& text) override { out += text; }
     bool Ended() const override { return false; }
     bool PeekMemory(uint16_t address, unsigned length, std::vector<uint8_t>& bytes) override {
         bytes.assign(memory.begin() + address, memory.begin() + address + length);
@@ -194,6 +195,7 @@ public:
     }
 
     std::vector<uint8_t> sent;
+    std::string out;
     std::vector<std::string> shots;
     std::string screen = std::string(1000, ' ');
     bool capsLock = true;
@@ -262,6 +264,10 @@ TEST(ScriptRunner, MemoryStepsAndTheMachineSteps) {
     EXPECT_EQ(host.memory[0xC000], 0x00) << "a load stops at the end of RAM";
     EXPECT_EQ(host.resets, 1);
     EXPECT_EQ(host.traces, (std::vector<bool>{true, false}));
+
+    // Sixteen bytes a line, each line after its address.
+    EXPECT_EQ(RunScript(Parse("peek 2FF 18\n"), host, failure), ScriptResult::Finished);
+    EXPECT_EQ(host.out, "02FF: 00 A9 A9 01 60 00 00 00 00 00 00 00 00 00 00 00\n030F: 00 00\n");
 
     EXPECT_EQ(RunScript(Parse("load " + (dir.path() / "none.bin").string() + "@300\n"), host, failure),
               ScriptResult::Failed);

@@ -1,0 +1,49 @@
+// Disk images named on the command line, after or among the options.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/options.h"
+
+namespace a2 {
+namespace {
+
+bool Parse(std::vector<std::string> words, Options& options, std::string& error) {
+    words.insert(words.begin(), "apple2");
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    return ParseOptions(static_cast<int>(argv.size()), argv.data(), options, error);
+}
+
+TEST(OptionsImages, WordsThatAreNoOptionsNameTheImages) {
+    struct Case {
+        std::vector<std::string> words;
+        std::vector<std::string> images;
+        bool headless;
+    } cases[] = {
+        {{}, {}, false},
+        {{"game.dsk"}, {"game.dsk"}, false},
+        {{"--headless", "/disks/a.po", "b.nib"}, {"/disks/a.po", "b.nib"}, true},
+        {{"a.dsk", "--headless", "b.dsk"}, {"a.dsk", "b.dsk"}, true},
+        {{"--", "-odd.dsk", "--headless"}, {"-odd.dsk", "--headless"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words.empty() ? "none" : c.words[0]);
+        Options options;
+        std::string error;
+        ASSERT_TRUE(Parse(c.words, options, error)) << error;
+        EXPECT_EQ(options.images, c.images);
+        EXPECT_EQ(options.headless, c.headless);
+    }
+}
+
+TEST(OptionsImages, AtMostTwo) {
+    Options options;
+    std::string error;
+    EXPECT_FALSE(Parse({"a.dsk", "b.dsk", "c.dsk"}, options, error));
+    EXPECT_EQ(error, "at most two disk images (drives 1 and 2)");
+}
+
+}  // namespace
+}  // namespace a2
