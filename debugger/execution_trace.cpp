@@ -67,6 +67,7 @@ void ExecutionTraceStep(Machine& m) {
         return;
     }
     TraceRecord& r = t.running;
+    r.cycle = m.cpu.Cycles();
     r.address = static_cast<uint16_t>(m.cpu.pc - 1);
     for (int i = 0; i < 3; ++i) r.bytes[i] = m.Ram()[static_cast<uint16_t>(r.address + i)];
     t.recording = true;
@@ -76,9 +77,9 @@ void ExecutionTraceStep(Machine& m) {
 void FinishExecutionTrace(Machine& m) {
     ExecutionTrace& t = m.debugger.trace;
     if (!t.output) return;
-    // The program ends between two instructions, after the trace took the next
-    // one: that one never ran.
-    t.recording = false;
+    // The program ends between two instructions, mostly after the trace took the
+    // next one, which then never ran.
+    if (t.recording && m.cpu.Cycles() == t.running.cycle) t.recording = false;
     StopExecutionTrace(m);
     if (t.ringSize == 0) return;
     for (size_t i = 0; i < t.ring.size(); ++i)
@@ -90,16 +91,18 @@ void FinishExecutionTrace(Machine& m) {
 std::string TraceLine(const TraceRecord& r, const SymbolTable& symbols) {
     OpcodeEntry entry = OpcodeTable[r.bytes[0]];
     unsigned length = InstructionLength(entry.Mode());
-    static constexpr const char* kByteFormats[] = {"%04X  %02X", "%04X  %02X %02X", "%04X  %02X %02X %02X"};
-    char text[32];
-    std::snprintf(text, sizeof text, kByteFormats[length - 1], r.address, r.bytes[0], r.bytes[1], r.bytes[2]);
+    static constexpr const char* kByteFormats[] = {"%10llu  %04X  %02X", "%10llu  %04X  %02X %02X",
+                                                   "%10llu  %04X  %02X %02X %02X"};
+    char text[48];
+    std::snprintf(text, sizeof text, kByteFormats[length - 1], static_cast<unsigned long long>(r.cycle), r.address,
+                  r.bytes[0], r.bytes[1], r.bytes[2]);
     std::string line = text;
-    line.resize(16, ' ');
+    line.resize(28, ' ');
     std::string mnemonic = MnemonicTable[entry.mnemonic];
     line += mnemonic.substr(0, mnemonic.find_last_not_of(' ') + 1);
     std::string operand = OperandText(r.address, r.bytes, symbols);
     if (!operand.empty()) line += " " + operand;
-    line.resize(std::max<size_t>(line.size() + 2, 42), ' ');
+    line.resize(std::max<size_t>(line.size() + 2, 54), ' ');
     std::snprintf(text, sizeof text, "A=%02X X=%02X Y=%02X P=%02X S=%02X", r.a, r.x, r.y, r.p, r.s);
     return line + text;
 }

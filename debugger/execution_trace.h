@@ -1,5 +1,6 @@
-// The execution trace: one line per instruction run, its address, bytes and
-// unassembled text (with labels), then the registers as it left them. Lines are
+// The execution trace: one line per instruction run, the cycle it began at, its
+// address, bytes and unassembled text (with labels), then the registers as it
+// left them. Lines are
 // written as the instructions run, or the last N are kept in a ring and written
 // when the program ends.
 #pragma once
@@ -21,6 +22,7 @@ public:
 };
 
 struct TraceRecord {
+    uint64_t cycle = 0;  // when the instruction began, counted from power-on
     uint16_t address = 0;
     uint8_t bytes[3] = {};
     uint8_t a = 0, x = 0, y = 0, p = 0, s = 0;  // after the instruction; P in the 65C02's layout
@@ -43,7 +45,8 @@ void StopExecutionTrace(Machine& m);
 // The attention handler of the trace: completes the instruction that just ran
 // and takes the one about to run.
 void ExecutionTraceStep(Machine& m);
-// When the program has ended: the ring, oldest first.
+// When the program has ended: the last instruction if it ran, then the ring,
+// oldest first.
 void FinishExecutionTrace(Machine& m);
 
 std::string TraceLine(const TraceRecord& record, const SymbolTable& symbols);

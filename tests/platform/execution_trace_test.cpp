@@ -51,30 +51,30 @@ protected:
     TempDirectory dir;
 };
 
-// Each instruction with the registers as it left them.
+// Each instruction with the cycle it began at and the registers as it left them.
 const std::vector<std::string> kPrintMessageTrace = {
-    "0803  8D 51 C0  STA $C051                 A=00 X=00 Y=00 P=20 S=FF",
-    "0806  A2 00     LDX #$00                  A=00 X=00 Y=00 P=22 S=FF",
-    "0808  BD 1E 08  LDA message,X             A=48 X=00 Y=00 P=20 S=FF",
-    "080B  F0 06     BEQ done                  A=48 X=00 Y=00 P=20 S=FF",
-    "080D  20 18 08  JSR print_char            A=48 X=00 Y=00 P=20 S=FD",
-    "0818  09 80     ORA #$80                  A=C8 X=00 Y=00 P=A0 S=FD",
-    "081A  9D 00 04  STA $0400,X               A=C8 X=00 Y=00 P=A0 S=FD",
-    "081D  60        RTS                       A=C8 X=00 Y=00 P=A0 S=FF",
-    "0810  E8        INX                       A=C8 X=01 Y=00 P=20 S=FF",
-    "0811  D0 F5     BNE loop                  A=C8 X=01 Y=00 P=20 S=FF",
-    "0808  BD 1E 08  LDA message,X             A=49 X=01 Y=00 P=20 S=FF",
-    "080B  F0 06     BEQ done                  A=49 X=01 Y=00 P=20 S=FF",
-    "080D  20 18 08  JSR print_char            A=49 X=01 Y=00 P=20 S=FD",
-    "0818  09 80     ORA #$80                  A=C9 X=01 Y=00 P=A0 S=FD",
-    "081A  9D 00 04  STA $0400,X               A=C9 X=01 Y=00 P=A0 S=FD",
-    "081D  60        RTS                       A=C9 X=01 Y=00 P=A0 S=FF",
-    "0810  E8        INX                       A=C9 X=02 Y=00 P=20 S=FF",
-    "0811  D0 F5     BNE loop                  A=C9 X=02 Y=00 P=20 S=FF",
-    "0808  BD 1E 08  LDA message,X             A=00 X=02 Y=00 P=22 S=FF",
-    "080B  F0 06     BEQ done                  A=00 X=02 Y=00 P=22 S=FF",
-    "0813  8E 00 03  STX $0300                 A=00 X=02 Y=00 P=22 S=FF",
-    "0816  42        DB $42                    A=00 X=02 Y=00 P=22 S=FF",
+    "         0  0803  8D 51 C0  STA $C051                 A=00 X=00 Y=00 P=20 S=FF",
+    "         4  0806  A2 00     LDX #$00                  A=00 X=00 Y=00 P=22 S=FF",
+    "         6  0808  BD 1E 08  LDA message,X             A=48 X=00 Y=00 P=20 S=FF",
+    "        10  080B  F0 06     BEQ done                  A=48 X=00 Y=00 P=20 S=FF",
+    "        12  080D  20 18 08  JSR print_char            A=48 X=00 Y=00 P=20 S=FD",
+    "        18  0818  09 80     ORA #$80                  A=C8 X=00 Y=00 P=A0 S=FD",
+    "        20  081A  9D 00 04  STA $0400,X               A=C8 X=00 Y=00 P=A0 S=FD",
+    "        25  081D  60        RTS                       A=C8 X=00 Y=00 P=A0 S=FF",
+    "        31  0810  E8        INX                       A=C8 X=01 Y=00 P=20 S=FF",
+    "        33  0811  D0 F5     BNE loop                  A=C8 X=01 Y=00 P=20 S=FF",
+    "        36  0808  BD 1E 08  LDA message,X             A=49 X=01 Y=00 P=20 S=FF",
+    "        40  080B  F0 06     BEQ done                  A=49 X=01 Y=00 P=20 S=FF",
+    "        42  080D  20 18 08  JSR print_char            A=49 X=01 Y=00 P=20 S=FD",
+    "        48  0818  09 80     ORA #$80                  A=C9 X=01 Y=00 P=A0 S=FD",
+    "        50  081A  9D 00 04  STA $0400,X               A=C9 X=01 Y=00 P=A0 S=FD",
+    "        55  081D  60        RTS                       A=C9 X=01 Y=00 P=A0 S=FF",
+    "        61  0810  E8        INX                       A=C9 X=02 Y=00 P=20 S=FF",
+    "        63  0811  D0 F5     BNE loop                  A=C9 X=02 Y=00 P=20 S=FF",
+    "        66  0808  BD 1E 08  LDA message,X             A=00 X=02 Y=00 P=22 S=FF",
+    "        70  080B  F0 06     BEQ done                  A=00 X=02 Y=00 P=22 S=FF",
+    "        73  0813  8E 00 03  STX $0300                 A=00 X=02 Y=00 P=22 S=FF",
+    "        77  0816  42        DB $42                    A=00 X=02 Y=00 P=22 S=FF",
 };
 
 TEST_F(ProgramRun, TraceOfAShortProgramFromStartToEnd) {
@@ -100,6 +100,13 @@ TEST_F(ProgramRun, ScriptTurnsTheTraceOnAndOffAndLooksAtMemory) {
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "03FF: 00 CF CB\n");
     std::vector<std::string> lines = Lines(dir.Read("trace.txt"));
+    // The cycle counts depend on when the trace began: the rest of each line is
+    // compared, and the counts by their steps.
+    std::vector<uint64_t> cycles;
+    for (std::string& line : lines) {
+        cycles.push_back(std::stoull(line.substr(0, 10)));
+        line.erase(0, 12);
+    }
     // Waiting before the poke and idle after the sequence, in whatever number.
     const std::string waiting[] = {"0806  AD 00 03  LDA $0300", "0809  F0 FB     BEQ wait"};
     const std::string idle[] = {"081A  AD 02 03  LDA $0302", "081D  F0 FB     BEQ idle"};
@@ -107,6 +114,14 @@ TEST_F(ProgramRun, ScriptTurnsTheTraceOnAndOffAndLooksAtMemory) {
     while (first != lines.end() && (first->rfind(waiting[0], 0) == 0 || first->rfind(waiting[1], 0) == 0)) ++first;
     auto last = lines.end();
     while (last != first && ((last - 1)->rfind(idle[0], 0) == 0 || (last - 1)->rfind(idle[1], 0) == 0)) --last;
+    ASSERT_LT(last - lines.begin(), static_cast<long>(lines.size()));
+    std::vector<uint64_t> steps;
+    for (auto at = first; at != last; ++at) {
+        size_t i = static_cast<size_t>(at - lines.begin());
+        steps.push_back(cycles[i + 1] - cycles[i]);
+    }
+    // LDX #, DEX, BNE taken ... BNE not taken, LDA #, STA abs, LDA #, STA abs
+    EXPECT_EQ(steps, (std::vector<uint64_t>{2, 2, 3, 2, 3, 2, 2, 2, 4, 2, 4}));
     EXPECT_NE(first, lines.begin()) << "traced from the trace on step";
     EXPECT_NE(last, lines.end()) << "until the trace off step";
     const std::vector<std::string> sequence = {
