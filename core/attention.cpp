@@ -1,5 +1,6 @@
 #include "core/attention.h"
 
+#include "core/clock.h"
 #include "core/cpu.h"
 #include "core/machine.h"
 #include "core/slot_routing.h"
@@ -18,6 +19,7 @@ void RaiseAttention(Machine& m) {
 }
 
 void AttentionDispatcher(Machine& m) {
+    ServiceClock(m);
     // The host bit: run the ticks and scan codes that arrived, as the interrupts
     // of the host would have run between two instructions.
     uint8_t word = m.cpu.attention.exchange(0);

@@ -31,7 +31,9 @@ void ClearEvent(Machine& m, uint8_t bits);
 // is pending and the tick found the processor in the instruction stream.
 void RaiseAttention(Machine& m);
 
-// Entered from the instruction tail when the attention word is not zero.
+// Entered from the instruction tail when the cycle budget is spent: runs the
+// events of emulated time, then the host interrupts and the attention handlers
+// that are pending.
 void AttentionDispatcher(Machine& m);
 
 void ResetEvent(Machine& m);

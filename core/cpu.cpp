@@ -2,6 +2,7 @@
 
 #include "core/attention.h"
 #include "core/cpu_alu.h"
+#include "core/cpu_cycles.h"
 #include "core/cpu_escapes.h"
 #include "core/machine.h"
 #include "core/status_tables.h"
@@ -27,14 +28,16 @@ void SetProgramCounter(Machine& m, uint16_t target) {
     FetchNextInstruction(m);
 }
 
-// The tail of every routine: fetch the next opcode straight from memory and jump to
-// its routine, unless the attention word asks for a pass of the dispatcher first.
-// Each routine carries its own copy of the jump, which lets the host predict each
-// one from where it stands.
-#define NextInstruction()                                                            \
+// The tail of every routine: count the base cycles of the opcode that ran, fetch the
+// next opcode straight from memory and jump to its routine, unless the deadline has
+// come: then the attention dispatcher runs first. Whatever asks for attention
+// makes the budget run out (CpuState). Each routine carries its own copy of the
+// jump, which lets the host predict each one from where it stands.
+#define NextInstruction(ranOpcode)                                                   \
     do {                                                                             \
+        budget -= CycleTable[ranOpcode];                                             \
         opcode = mem[pc++];                                                          \
-        if (attention.load(std::memory_order_relaxed) != 0) [[unlikely]]             \
+        if (budget < 0) [[unlikely]]                                                 \
             goto attentionPass;                                                      \
         goto* InstructionTable[opcode];                                              \
     } while (false)
@@ -97,7 +100,6 @@ void RunInstructions(Machine& m) {
     };
 
     CpuState& cpu = m.cpu;
-    std::atomic<uint8_t>& attention = cpu.attention;
     uint8_t* const mem = m.Ram();
     PageReadRoutine* const pageRead = m.memory.pageRead;
     PageWriteRoutine* const pageWrite = m.memory.pageWrite;
@@ -107,30 +109,40 @@ void RunInstructions(Machine& m) {
     LiveFlags f;
     uint16_t pc;
     unsigned opcode;
+    int64_t budget;  // cycles left before the deadline
     auto loadRegisters = [&]() A2_LAMBDA_INLINE {
         a = cpu.a, x = cpu.x, y = cpu.y, s = cpu.s, pc = cpu.pc, opcode = cpu.opcode;
         f.Unpack(cpu.p);
+        budget = cpu.budget;
     };
     auto storeRegisters = [&]() A2_LAMBDA_INLINE {
         cpu.a = a, cpu.x = x, cpu.y = y, cpu.s = s, cpu.pc = pc, cpu.opcode = static_cast<uint8_t>(opcode);
         cpu.p = f.Pack();
+        cpu.budget = budget;
     };
 
     // Dispatched data accesses. Plain pages are served inline: the result is the
     // same as calling PlainRead or PlainWrite, and the check always follows the
-    // tables as they are.
+    // tables as they are. A page routine sees the cycle count of the instruction's
+    // start, and may ask for attention.
     auto read = [&](uint16_t address) A2_LAMBDA_INLINE -> uint8_t {
         PageReadRoutine routine = pageRead[address >> 8];
         if (routine == PlainRead) [[likely]]
             return mem[address];
-        return routine(m, address);
+        cpu.budget = budget;
+        uint8_t value = routine(m, address);
+        budget = cpu.budget;
+        return value;
     };
     auto write = [&](uint16_t address, uint8_t value) A2_LAMBDA_INLINE {
         PageWriteRoutine routine = pageWrite[address >> 8];
-        if (routine == PlainWrite) [[likely]]
+        if (routine == PlainWrite) [[likely]] {
             mem[address] = value;
-        else
+        } else {
+            cpu.budget = budget;
             routine(m, address, value);
+            budget = cpu.budget;
+        }
     };
 
     // Operand fetch and the addressing modes, each yielding the data address. No
@@ -145,19 +157,37 @@ void RunInstructions(Machine& m) {
     auto zpx = [&]() A2_LAMBDA_INLINE -> uint8_t { return static_cast<uint8_t>(mem[pc++] + x); };
     auto zpy = [&]() A2_LAMBDA_INLINE -> uint8_t { return static_cast<uint8_t>(mem[pc++] + y); };
     const auto& abs = fetchWord;
+    // Indexed reads (and shifts and rotates by abs,X) take a cycle more when the
+    // index carries into the high byte; stores and INC, DEC always take it, so
+    // their base count holds it and they use the ...Store forms.
     auto abx = [&]() A2_LAMBDA_INLINE -> uint16_t {
         uint8_t low = mem[pc++];
+        budget -= (low + x) >> 8;
         return static_cast<uint16_t>((low | (mem[pc++] << 8)) + x);
     };
     auto aby = [&]() A2_LAMBDA_INLINE -> uint16_t {
         uint8_t low = mem[pc++];
+        budget -= (low + y) >> 8;
         return static_cast<uint16_t>((low | (mem[pc++] << 8)) + y);
+    };
+    auto izy = [&]() A2_LAMBDA_INLINE -> uint16_t {
+        uint16_t pointer = ZeroPagePointer(mem, mem[pc++]);
+        budget -= ((pointer & 0xFF) + y) >> 8;
+        return static_cast<uint16_t>(pointer + y);
+    };
+    auto abxStore = [&]() A2_LAMBDA_INLINE -> uint16_t {
+        uint8_t low = mem[pc++];
+        return static_cast<uint16_t>((low | (mem[pc++] << 8)) + x);
+    };
+    auto abyStore = [&]() A2_LAMBDA_INLINE -> uint16_t {
+        uint8_t low = mem[pc++];
+        return static_cast<uint16_t>((low | (mem[pc++] << 8)) + y);
+    };
+    auto izyStore = [&]() A2_LAMBDA_INLINE -> uint16_t {
+        return static_cast<uint16_t>(ZeroPagePointer(mem, mem[pc++]) + y);
     };
     auto izx = [&]() A2_LAMBDA_INLINE -> uint16_t {
         return ZeroPagePointer(mem, static_cast<uint8_t>(mem[pc++] + x));
-    };
-    auto izy = [&]() A2_LAMBDA_INLINE -> uint16_t {
-        return static_cast<uint16_t>(ZeroPagePointer(mem, mem[pc++]) + y);
     };
     auto izp = [&]() A2_LAMBDA_INLINE -> uint16_t { return ZeroPagePointer(mem, mem[pc++]); };
 
@@ -190,9 +220,26 @@ void RunInstructions(Machine& m) {
         f.Unpack(StatusInTable[mem[0x100 + s]]);
     };
 
-    auto branch = [&](bool taken) A2_LAMBDA_INLINE {
+    // A taken branch takes a cycle more, and another when it lands in another page
+    // than the instruction after it.
+    auto jumpRelative = [&]() A2_LAMBDA_INLINE {
         auto offset = static_cast<int8_t>(mem[pc++]);
-        if (taken) pc = static_cast<uint16_t>(pc + offset);
+        auto target = static_cast<uint16_t>(pc + offset);
+        budget -= ((target ^ pc) >> 8) != 0;
+        pc = target;
+    };
+    auto branch = [&](bool taken) A2_LAMBDA_INLINE {
+        if (taken) {
+            --budget;
+            jumpRelative();
+        } else {
+            ++pc;
+        }
+    };
+    // ADC and SBC take a cycle more in decimal mode.
+    auto decimalCycle = [&]() A2_LAMBDA_INLINE {
+        if (f.modes & kFlagD) [[unlikely]]
+            --budget;
     };
     // RMB, SMB, BBR, BBS: bit number = high nibble AND 7.
     auto opcodeBit = [&]() A2_LAMBDA_INLINE -> uint8_t { return static_cast<uint8_t>(1u << ((opcode >> 4) & 7)); };
@@ -212,194 +259,194 @@ attentionPass:
     goto* InstructionTable[opcode];
 
     // Loads.
-LDA_imm: a = fetch(); f.SetNZ(a); NextInstruction();
-LDA_zp:  a = mem[zp()]; f.SetNZ(a); NextInstruction();
-LDA_zpx: a = mem[zpx()]; f.SetNZ(a); NextInstruction();
-LDA_abs: a = read(abs()); f.SetNZ(a); NextInstruction();
-LDA_abx: a = read(abx()); f.SetNZ(a); NextInstruction();
-LDA_aby: a = read(aby()); f.SetNZ(a); NextInstruction();
-LDA_izx: a = read(izx()); f.SetNZ(a); NextInstruction();
-LDA_izy: a = read(izy()); f.SetNZ(a); NextInstruction();
-LDA_izp: a = read(izp()); f.SetNZ(a); NextInstruction();
-LDX_imm: x = fetch(); f.SetNZ(x); NextInstruction();
-LDX_zp:  x = mem[zp()]; f.SetNZ(x); NextInstruction();
-LDX_zpy: x = mem[zpy()]; f.SetNZ(x); NextInstruction();
-LDX_abs: x = read(abs()); f.SetNZ(x); NextInstruction();
-LDX_aby: x = read(aby()); f.SetNZ(x); NextInstruction();
-LDY_imm: y = fetch(); f.SetNZ(y); NextInstruction();
-LDY_zp:  y = mem[zp()]; f.SetNZ(y); NextInstruction();
-LDY_zpx: y = mem[zpx()]; f.SetNZ(y); NextInstruction();
-LDY_abs: y = read(abs()); f.SetNZ(y); NextInstruction();
-LDY_abx: y = read(abx()); f.SetNZ(y); NextInstruction();
+LDA_imm: a = fetch(); f.SetNZ(a); NextInstruction(0xA9);
+LDA_zp:  a = mem[zp()]; f.SetNZ(a); NextInstruction(0xA5);
+LDA_zpx: a = mem[zpx()]; f.SetNZ(a); NextInstruction(0xB5);
+LDA_abs: a = read(abs()); f.SetNZ(a); NextInstruction(0xAD);
+LDA_abx: a = read(abx()); f.SetNZ(a); NextInstruction(0xBD);
+LDA_aby: a = read(aby()); f.SetNZ(a); NextInstruction(0xB9);
+LDA_izx: a = read(izx()); f.SetNZ(a); NextInstruction(0xA1);
+LDA_izy: a = read(izy()); f.SetNZ(a); NextInstruction(0xB1);
+LDA_izp: a = read(izp()); f.SetNZ(a); NextInstruction(0xB2);
+LDX_imm: x = fetch(); f.SetNZ(x); NextInstruction(0xA2);
+LDX_zp:  x = mem[zp()]; f.SetNZ(x); NextInstruction(0xA6);
+LDX_zpy: x = mem[zpy()]; f.SetNZ(x); NextInstruction(0xB6);
+LDX_abs: x = read(abs()); f.SetNZ(x); NextInstruction(0xAE);
+LDX_aby: x = read(aby()); f.SetNZ(x); NextInstruction(0xBE);
+LDY_imm: y = fetch(); f.SetNZ(y); NextInstruction(0xA0);
+LDY_zp:  y = mem[zp()]; f.SetNZ(y); NextInstruction(0xA4);
+LDY_zpx: y = mem[zpx()]; f.SetNZ(y); NextInstruction(0xB4);
+LDY_abs: y = read(abs()); f.SetNZ(y); NextInstruction(0xAC);
+LDY_abx: y = read(abx()); f.SetNZ(y); NextInstruction(0xBC);
 
     // Stores.
-STA_zp:  mem[zp()] = a; NextInstruction();
-STA_zpx: mem[zpx()] = a; NextInstruction();
-STA_abs: write(abs(), a); NextInstruction();
-STA_abx: write(abx(), a); NextInstruction();
-STA_aby: write(aby(), a); NextInstruction();
-STA_izx: write(izx(), a); NextInstruction();
-STA_izy: write(izy(), a); NextInstruction();
-STA_izp: write(izp(), a); NextInstruction();
-STX_zp:  mem[zp()] = x; NextInstruction();
-STX_zpy: mem[zpy()] = x; NextInstruction();
-STX_abs: write(abs(), x); NextInstruction();
-STY_zp:  mem[zp()] = y; NextInstruction();
-STY_zpx: mem[zpx()] = y; NextInstruction();
-STY_abs: write(abs(), y); NextInstruction();
-STZ_zp:  mem[zp()] = 0; NextInstruction();
-STZ_zpx: mem[zpx()] = 0; NextInstruction();
-STZ_abs: write(abs(), 0); NextInstruction();
-STZ_abx: write(abx(), 0); NextInstruction();
+STA_zp:  mem[zp()] = a; NextInstruction(0x85);
+STA_zpx: mem[zpx()] = a; NextInstruction(0x95);
+STA_abs: write(abs(), a); NextInstruction(0x8D);
+STA_abx: write(abxStore(), a); NextInstruction(0x9D);
+STA_aby: write(abyStore(), a); NextInstruction(0x99);
+STA_izx: write(izx(), a); NextInstruction(0x81);
+STA_izy: write(izyStore(), a); NextInstruction(0x91);
+STA_izp: write(izp(), a); NextInstruction(0x92);
+STX_zp:  mem[zp()] = x; NextInstruction(0x86);
+STX_zpy: mem[zpy()] = x; NextInstruction(0x96);
+STX_abs: write(abs(), x); NextInstruction(0x8E);
+STY_zp:  mem[zp()] = y; NextInstruction(0x84);
+STY_zpx: mem[zpx()] = y; NextInstruction(0x94);
+STY_abs: write(abs(), y); NextInstruction(0x8C);
+STZ_zp:  mem[zp()] = 0; NextInstruction(0x64);
+STZ_zpx: mem[zpx()] = 0; NextInstruction(0x74);
+STZ_abs: write(abs(), 0); NextInstruction(0x9C);
+STZ_abx: write(abxStore(), 0); NextInstruction(0x9E);
 
     // Logic.
-ORA_imm: a |= fetch(); f.SetNZ(a); NextInstruction();
-ORA_zp:  a |= mem[zp()]; f.SetNZ(a); NextInstruction();
-ORA_zpx: a |= mem[zpx()]; f.SetNZ(a); NextInstruction();
-ORA_abs: a |= read(abs()); f.SetNZ(a); NextInstruction();
-ORA_abx: a |= read(abx()); f.SetNZ(a); NextInstruction();
-ORA_aby: a |= read(aby()); f.SetNZ(a); NextInstruction();
-ORA_izx: a |= read(izx()); f.SetNZ(a); NextInstruction();
-ORA_izy: a |= read(izy()); f.SetNZ(a); NextInstruction();
-ORA_izp: a |= read(izp()); f.SetNZ(a); NextInstruction();
-AND_imm: a &= fetch(); f.SetNZ(a); NextInstruction();
-AND_zp:  a &= mem[zp()]; f.SetNZ(a); NextInstruction();
-AND_zpx: a &= mem[zpx()]; f.SetNZ(a); NextInstruction();
-AND_abs: a &= read(abs()); f.SetNZ(a); NextInstruction();
-AND_abx: a &= read(abx()); f.SetNZ(a); NextInstruction();
-AND_aby: a &= read(aby()); f.SetNZ(a); NextInstruction();
-AND_izx: a &= read(izx()); f.SetNZ(a); NextInstruction();
-AND_izy: a &= read(izy()); f.SetNZ(a); NextInstruction();
-AND_izp: a &= read(izp()); f.SetNZ(a); NextInstruction();
-EOR_imm: a ^= fetch(); f.SetNZ(a); NextInstruction();
-EOR_zp:  a ^= mem[zp()]; f.SetNZ(a); NextInstruction();
-EOR_zpx: a ^= mem[zpx()]; f.SetNZ(a); NextInstruction();
-EOR_abs: a ^= read(abs()); f.SetNZ(a); NextInstruction();
-EOR_abx: a ^= read(abx()); f.SetNZ(a); NextInstruction();
-EOR_aby: a ^= read(aby()); f.SetNZ(a); NextInstruction();
-EOR_izx: a ^= read(izx()); f.SetNZ(a); NextInstruction();
-EOR_izy: a ^= read(izy()); f.SetNZ(a); NextInstruction();
-EOR_izp: a ^= read(izp()); f.SetNZ(a); NextInstruction();
+ORA_imm: a |= fetch(); f.SetNZ(a); NextInstruction(0x09);
+ORA_zp:  a |= mem[zp()]; f.SetNZ(a); NextInstruction(0x05);
+ORA_zpx: a |= mem[zpx()]; f.SetNZ(a); NextInstruction(0x15);
+ORA_abs: a |= read(abs()); f.SetNZ(a); NextInstruction(0x0D);
+ORA_abx: a |= read(abx()); f.SetNZ(a); NextInstruction(0x1D);
+ORA_aby: a |= read(aby()); f.SetNZ(a); NextInstruction(0x19);
+ORA_izx: a |= read(izx()); f.SetNZ(a); NextInstruction(0x01);
+ORA_izy: a |= read(izy()); f.SetNZ(a); NextInstruction(0x11);
+ORA_izp: a |= read(izp()); f.SetNZ(a); NextInstruction(0x12);
+AND_imm: a &= fetch(); f.SetNZ(a); NextInstruction(0x29);
+AND_zp:  a &= mem[zp()]; f.SetNZ(a); NextInstruction(0x25);
+AND_zpx: a &= mem[zpx()]; f.SetNZ(a); NextInstruction(0x35);
+AND_abs: a &= read(abs()); f.SetNZ(a); NextInstruction(0x2D);
+AND_abx: a &= read(abx()); f.SetNZ(a); NextInstruction(0x3D);
+AND_aby: a &= read(aby()); f.SetNZ(a); NextInstruction(0x39);
+AND_izx: a &= read(izx()); f.SetNZ(a); NextInstruction(0x21);
+AND_izy: a &= read(izy()); f.SetNZ(a); NextInstruction(0x31);
+AND_izp: a &= read(izp()); f.SetNZ(a); NextInstruction(0x32);
+EOR_imm: a ^= fetch(); f.SetNZ(a); NextInstruction(0x49);
+EOR_zp:  a ^= mem[zp()]; f.SetNZ(a); NextInstruction(0x45);
+EOR_zpx: a ^= mem[zpx()]; f.SetNZ(a); NextInstruction(0x55);
+EOR_abs: a ^= read(abs()); f.SetNZ(a); NextInstruction(0x4D);
+EOR_abx: a ^= read(abx()); f.SetNZ(a); NextInstruction(0x5D);
+EOR_aby: a ^= read(aby()); f.SetNZ(a); NextInstruction(0x59);
+EOR_izx: a ^= read(izx()); f.SetNZ(a); NextInstruction(0x41);
+EOR_izy: a ^= read(izy()); f.SetNZ(a); NextInstruction(0x51);
+EOR_izp: a ^= read(izp()); f.SetNZ(a); NextInstruction(0x52);
 
     // Arithmetic.
-ADC_imm: a = AddWithCarry(f, a, fetch()); NextInstruction();
-ADC_zp:  a = AddWithCarry(f, a, mem[zp()]); NextInstruction();
-ADC_zpx: a = AddWithCarry(f, a, mem[zpx()]); NextInstruction();
-ADC_abs: a = AddWithCarry(f, a, read(abs())); NextInstruction();
-ADC_abx: a = AddWithCarry(f, a, read(abx())); NextInstruction();
-ADC_aby: a = AddWithCarry(f, a, read(aby())); NextInstruction();
-ADC_izx: a = AddWithCarry(f, a, read(izx())); NextInstruction();
-ADC_izy: a = AddWithCarry(f, a, read(izy())); NextInstruction();
-ADC_izp: a = AddWithCarry(f, a, read(izp())); NextInstruction();
-SBC_imm: a = SubtractWithBorrow(f, a, fetch()); NextInstruction();
-SBC_zp:  a = SubtractWithBorrow(f, a, mem[zp()]); NextInstruction();
-SBC_zpx: a = SubtractWithBorrow(f, a, mem[zpx()]); NextInstruction();
-SBC_abs: a = SubtractWithBorrow(f, a, read(abs())); NextInstruction();
-SBC_abx: a = SubtractWithBorrow(f, a, read(abx())); NextInstruction();
-SBC_aby: a = SubtractWithBorrow(f, a, read(aby())); NextInstruction();
-SBC_izx: a = SubtractWithBorrow(f, a, read(izx())); NextInstruction();
-SBC_izy: a = SubtractWithBorrow(f, a, read(izy())); NextInstruction();
-SBC_izp: a = SubtractWithBorrow(f, a, read(izp())); NextInstruction();
+ADC_imm: a = AddWithCarry(f, a, fetch()); decimalCycle(); NextInstruction(0x69);
+ADC_zp:  a = AddWithCarry(f, a, mem[zp()]); decimalCycle(); NextInstruction(0x65);
+ADC_zpx: a = AddWithCarry(f, a, mem[zpx()]); decimalCycle(); NextInstruction(0x75);
+ADC_abs: a = AddWithCarry(f, a, read(abs())); decimalCycle(); NextInstruction(0x6D);
+ADC_abx: a = AddWithCarry(f, a, read(abx())); decimalCycle(); NextInstruction(0x7D);
+ADC_aby: a = AddWithCarry(f, a, read(aby())); decimalCycle(); NextInstruction(0x79);
+ADC_izx: a = AddWithCarry(f, a, read(izx())); decimalCycle(); NextInstruction(0x61);
+ADC_izy: a = AddWithCarry(f, a, read(izy())); decimalCycle(); NextInstruction(0x71);
+ADC_izp: a = AddWithCarry(f, a, read(izp())); decimalCycle(); NextInstruction(0x72);
+SBC_imm: a = SubtractWithBorrow(f, a, fetch()); decimalCycle(); NextInstruction(0xE9);
+SBC_zp:  a = SubtractWithBorrow(f, a, mem[zp()]); decimalCycle(); NextInstruction(0xE5);
+SBC_zpx: a = SubtractWithBorrow(f, a, mem[zpx()]); decimalCycle(); NextInstruction(0xF5);
+SBC_abs: a = SubtractWithBorrow(f, a, read(abs())); decimalCycle(); NextInstruction(0xED);
+SBC_abx: a = SubtractWithBorrow(f, a, read(abx())); decimalCycle(); NextInstruction(0xFD);
+SBC_aby: a = SubtractWithBorrow(f, a, read(aby())); decimalCycle(); NextInstruction(0xF9);
+SBC_izx: a = SubtractWithBorrow(f, a, read(izx())); decimalCycle(); NextInstruction(0xE1);
+SBC_izy: a = SubtractWithBorrow(f, a, read(izy())); decimalCycle(); NextInstruction(0xF1);
+SBC_izp: a = SubtractWithBorrow(f, a, read(izp())); decimalCycle(); NextInstruction(0xF2);
 
     // Compares.
-CMP_imm: Compare(f, a, fetch()); NextInstruction();
-CMP_zp:  Compare(f, a, mem[zp()]); NextInstruction();
-CMP_zpx: Compare(f, a, mem[zpx()]); NextInstruction();
-CMP_abs: Compare(f, a, read(abs())); NextInstruction();
-CMP_abx: Compare(f, a, read(abx())); NextInstruction();
-CMP_aby: Compare(f, a, read(aby())); NextInstruction();
-CMP_izx: Compare(f, a, read(izx())); NextInstruction();
-CMP_izy: Compare(f, a, read(izy())); NextInstruction();
-CMP_izp: Compare(f, a, read(izp())); NextInstruction();
-CPX_imm: Compare(f, x, fetch()); NextInstruction();
-CPX_zp:  Compare(f, x, mem[zp()]); NextInstruction();
-CPX_abs: Compare(f, x, read(abs())); NextInstruction();
-CPY_imm: Compare(f, y, fetch()); NextInstruction();
-CPY_zp:  Compare(f, y, mem[zp()]); NextInstruction();
-CPY_abs: Compare(f, y, read(abs())); NextInstruction();
+CMP_imm: Compare(f, a, fetch()); NextInstruction(0xC9);
+CMP_zp:  Compare(f, a, mem[zp()]); NextInstruction(0xC5);
+CMP_zpx: Compare(f, a, mem[zpx()]); NextInstruction(0xD5);
+CMP_abs: Compare(f, a, read(abs())); NextInstruction(0xCD);
+CMP_abx: Compare(f, a, read(abx())); NextInstruction(0xDD);
+CMP_aby: Compare(f, a, read(aby())); NextInstruction(0xD9);
+CMP_izx: Compare(f, a, read(izx())); NextInstruction(0xC1);
+CMP_izy: Compare(f, a, read(izy())); NextInstruction(0xD1);
+CMP_izp: Compare(f, a, read(izp())); NextInstruction(0xD2);
+CPX_imm: Compare(f, x, fetch()); NextInstruction(0xE0);
+CPX_zp:  Compare(f, x, mem[zp()]); NextInstruction(0xE4);
+CPX_abs: Compare(f, x, read(abs())); NextInstruction(0xEC);
+CPY_imm: Compare(f, y, fetch()); NextInstruction(0xC0);
+CPY_zp:  Compare(f, y, mem[zp()]); NextInstruction(0xC4);
+CPY_abs: Compare(f, y, read(abs())); NextInstruction(0xCC);
 
     // Bit tests.
-BIT_imm: TestZero(f, a, fetch()); NextInstruction();
-BIT_zp:  BitTest(f, a, mem[zp()]); NextInstruction();
-BIT_zpx: BitTest(f, a, mem[zpx()]); NextInstruction();
-BIT_abs: BitTest(f, a, read(abs())); NextInstruction();
-BIT_abx: BitTest(f, a, read(abx())); NextInstruction();
-TSB_zp:  { uint8_t at = zp(); mem[at] = TestAndSet(f, a, mem[at]); } NextInstruction();
-TSB_abs: { uint16_t at = abs(); write(at, TestAndSet(f, a, read(at))); } NextInstruction();
-TRB_zp:  { uint8_t at = zp(); mem[at] = TestAndReset(f, a, mem[at]); } NextInstruction();
-TRB_abs: { uint16_t at = abs(); write(at, TestAndReset(f, a, read(at))); } NextInstruction();
+BIT_imm: TestZero(f, a, fetch()); NextInstruction(0x89);
+BIT_zp:  BitTest(f, a, mem[zp()]); NextInstruction(0x24);
+BIT_zpx: BitTest(f, a, mem[zpx()]); NextInstruction(0x34);
+BIT_abs: BitTest(f, a, read(abs())); NextInstruction(0x2C);
+BIT_abx: BitTest(f, a, read(abx())); NextInstruction(0x3C);
+TSB_zp:  { uint8_t at = zp(); mem[at] = TestAndSet(f, a, mem[at]); } NextInstruction(0x04);
+TSB_abs: { uint16_t at = abs(); write(at, TestAndSet(f, a, read(at))); } NextInstruction(0x0C);
+TRB_zp:  { uint8_t at = zp(); mem[at] = TestAndReset(f, a, mem[at]); } NextInstruction(0x14);
+TRB_abs: { uint16_t at = abs(); write(at, TestAndReset(f, a, read(at))); } NextInstruction(0x1C);
 
     // Read-modify-write: one read, then one write of the new value.
-INC_acc: a = Increment(f, a); NextInstruction();
-INC_zp:  { uint8_t at = zp(); mem[at] = Increment(f, mem[at]); } NextInstruction();
-INC_zpx: { uint8_t at = zpx(); mem[at] = Increment(f, mem[at]); } NextInstruction();
-INC_abs: { uint16_t at = abs(); write(at, Increment(f, read(at))); } NextInstruction();
-INC_abx: { uint16_t at = abx(); write(at, Increment(f, read(at))); } NextInstruction();
-DEC_acc: a = Decrement(f, a); NextInstruction();
-DEC_zp:  { uint8_t at = zp(); mem[at] = Decrement(f, mem[at]); } NextInstruction();
-DEC_zpx: { uint8_t at = zpx(); mem[at] = Decrement(f, mem[at]); } NextInstruction();
-DEC_abs: { uint16_t at = abs(); write(at, Decrement(f, read(at))); } NextInstruction();
-DEC_abx: { uint16_t at = abx(); write(at, Decrement(f, read(at))); } NextInstruction();
-ASL_acc: a = ShiftLeft(f, a); NextInstruction();
-ASL_zp:  { uint8_t at = zp(); mem[at] = ShiftLeft(f, mem[at]); } NextInstruction();
-ASL_zpx: { uint8_t at = zpx(); mem[at] = ShiftLeft(f, mem[at]); } NextInstruction();
-ASL_abs: { uint16_t at = abs(); write(at, ShiftLeft(f, read(at))); } NextInstruction();
-ASL_abx: { uint16_t at = abx(); write(at, ShiftLeft(f, read(at))); } NextInstruction();
-LSR_acc: a = ShiftRight(f, a); NextInstruction();
-LSR_zp:  { uint8_t at = zp(); mem[at] = ShiftRight(f, mem[at]); } NextInstruction();
-LSR_zpx: { uint8_t at = zpx(); mem[at] = ShiftRight(f, mem[at]); } NextInstruction();
-LSR_abs: { uint16_t at = abs(); write(at, ShiftRight(f, read(at))); } NextInstruction();
-LSR_abx: { uint16_t at = abx(); write(at, ShiftRight(f, read(at))); } NextInstruction();
-ROL_acc: a = RotateLeft(f, a); NextInstruction();
-ROL_zp:  { uint8_t at = zp(); mem[at] = RotateLeft(f, mem[at]); } NextInstruction();
-ROL_zpx: { uint8_t at = zpx(); mem[at] = RotateLeft(f, mem[at]); } NextInstruction();
-ROL_abs: { uint16_t at = abs(); write(at, RotateLeft(f, read(at))); } NextInstruction();
-ROL_abx: { uint16_t at = abx(); write(at, RotateLeft(f, read(at))); } NextInstruction();
-ROR_acc: a = RotateRight(f, a); NextInstruction();
-ROR_zp:  { uint8_t at = zp(); mem[at] = RotateRight(f, mem[at]); } NextInstruction();
-ROR_zpx: { uint8_t at = zpx(); mem[at] = RotateRight(f, mem[at]); } NextInstruction();
-ROR_abs: { uint16_t at = abs(); write(at, RotateRight(f, read(at))); } NextInstruction();
-ROR_abx: { uint16_t at = abx(); write(at, RotateRight(f, read(at))); } NextInstruction();
+INC_acc: a = Increment(f, a); NextInstruction(0x1A);
+INC_zp:  { uint8_t at = zp(); mem[at] = Increment(f, mem[at]); } NextInstruction(0xE6);
+INC_zpx: { uint8_t at = zpx(); mem[at] = Increment(f, mem[at]); } NextInstruction(0xF6);
+INC_abs: { uint16_t at = abs(); write(at, Increment(f, read(at))); } NextInstruction(0xEE);
+INC_abx: { uint16_t at = abxStore(); write(at, Increment(f, read(at))); } NextInstruction(0xFE);
+DEC_acc: a = Decrement(f, a); NextInstruction(0x3A);
+DEC_zp:  { uint8_t at = zp(); mem[at] = Decrement(f, mem[at]); } NextInstruction(0xC6);
+DEC_zpx: { uint8_t at = zpx(); mem[at] = Decrement(f, mem[at]); } NextInstruction(0xD6);
+DEC_abs: { uint16_t at = abs(); write(at, Decrement(f, read(at))); } NextInstruction(0xCE);
+DEC_abx: { uint16_t at = abxStore(); write(at, Decrement(f, read(at))); } NextInstruction(0xDE);
+ASL_acc: a = ShiftLeft(f, a); NextInstruction(0x0A);
+ASL_zp:  { uint8_t at = zp(); mem[at] = ShiftLeft(f, mem[at]); } NextInstruction(0x06);
+ASL_zpx: { uint8_t at = zpx(); mem[at] = ShiftLeft(f, mem[at]); } NextInstruction(0x16);
+ASL_abs: { uint16_t at = abs(); write(at, ShiftLeft(f, read(at))); } NextInstruction(0x0E);
+ASL_abx: { uint16_t at = abx(); write(at, ShiftLeft(f, read(at))); } NextInstruction(0x1E);
+LSR_acc: a = ShiftRight(f, a); NextInstruction(0x4A);
+LSR_zp:  { uint8_t at = zp(); mem[at] = ShiftRight(f, mem[at]); } NextInstruction(0x46);
+LSR_zpx: { uint8_t at = zpx(); mem[at] = ShiftRight(f, mem[at]); } NextInstruction(0x56);
+LSR_abs: { uint16_t at = abs(); write(at, ShiftRight(f, read(at))); } NextInstruction(0x4E);
+LSR_abx: { uint16_t at = abx(); write(at, ShiftRight(f, read(at))); } NextInstruction(0x5E);
+ROL_acc: a = RotateLeft(f, a); NextInstruction(0x2A);
+ROL_zp:  { uint8_t at = zp(); mem[at] = RotateLeft(f, mem[at]); } NextInstruction(0x26);
+ROL_zpx: { uint8_t at = zpx(); mem[at] = RotateLeft(f, mem[at]); } NextInstruction(0x36);
+ROL_abs: { uint16_t at = abs(); write(at, RotateLeft(f, read(at))); } NextInstruction(0x2E);
+ROL_abx: { uint16_t at = abx(); write(at, RotateLeft(f, read(at))); } NextInstruction(0x3E);
+ROR_acc: a = RotateRight(f, a); NextInstruction(0x6A);
+ROR_zp:  { uint8_t at = zp(); mem[at] = RotateRight(f, mem[at]); } NextInstruction(0x66);
+ROR_zpx: { uint8_t at = zpx(); mem[at] = RotateRight(f, mem[at]); } NextInstruction(0x76);
+ROR_abs: { uint16_t at = abs(); write(at, RotateRight(f, read(at))); } NextInstruction(0x6E);
+ROR_abx: { uint16_t at = abx(); write(at, RotateRight(f, read(at))); } NextInstruction(0x7E);
 
     // Register increments, decrements and transfers.
-INX: x = Increment(f, x); NextInstruction();
-INY: y = Increment(f, y); NextInstruction();
-DEX: x = Decrement(f, x); NextInstruction();
-DEY: y = Decrement(f, y); NextInstruction();
-TAX: x = a; f.SetNZ(x); NextInstruction();
-TAY: y = a; f.SetNZ(y); NextInstruction();
-TXA: a = x; f.SetNZ(a); NextInstruction();
-TYA: a = y; f.SetNZ(a); NextInstruction();
-TSX: x = s; f.SetNZ(x); NextInstruction();
-TXS: s = x; NextInstruction();
+INX: x = Increment(f, x); NextInstruction(0xE8);
+INY: y = Increment(f, y); NextInstruction(0xC8);
+DEX: x = Decrement(f, x); NextInstruction(0xCA);
+DEY: y = Decrement(f, y); NextInstruction(0x88);
+TAX: x = a; f.SetNZ(x); NextInstruction(0xAA);
+TAY: y = a; f.SetNZ(y); NextInstruction(0xA8);
+TXA: a = x; f.SetNZ(a); NextInstruction(0x8A);
+TYA: a = y; f.SetNZ(a); NextInstruction(0x98);
+TSX: x = s; f.SetNZ(x); NextInstruction(0xBA);
+TXS: s = x; NextInstruction(0x9A);
 
     // Flags.
-CLC: f.carry = 0; NextInstruction();
-SEC: f.carry = 1; NextInstruction();
-CLI: f.modes &= ~kFlagI; NextInstruction();
-SEI: f.modes |= kFlagI; NextInstruction();
-CLV: f.overflow = 0; NextInstruction();
-CLD: f.modes &= ~kFlagD; NextInstruction();
-SED: f.modes |= kFlagD; NextInstruction();
-NOP: NextInstruction();
+CLC: f.carry = 0; NextInstruction(0x18);
+SEC: f.carry = 1; NextInstruction(0x38);
+CLI: f.modes &= ~kFlagI; NextInstruction(0x58);
+SEI: f.modes |= kFlagI; NextInstruction(0x78);
+CLV: f.overflow = 0; NextInstruction(0xB8);
+CLD: f.modes &= ~kFlagD; NextInstruction(0xD8);
+SED: f.modes |= kFlagD; NextInstruction(0xF8);
+NOP: NextInstruction(0xEA);
 
     // Branches.
-BPL: branch(!(f.negative & 0x80)); NextInstruction();
-BMI: branch(f.negative & 0x80); NextInstruction();
-BVC: branch(!(f.overflow & 0x80)); NextInstruction();
-BVS: branch(f.overflow & 0x80); NextInstruction();
-BCC: branch(!f.carry); NextInstruction();
-BCS: branch(f.carry); NextInstruction();
-BNE: branch(f.nonZero); NextInstruction();
-BEQ: branch(!f.nonZero); NextInstruction();
-BRA: branch(true); NextInstruction();
+BPL: branch(!(f.negative & 0x80)); NextInstruction(0x10);
+BMI: branch(f.negative & 0x80); NextInstruction(0x30);
+BVC: branch(!(f.overflow & 0x80)); NextInstruction(0x50);
+BVS: branch(f.overflow & 0x80); NextInstruction(0x70);
+BCC: branch(!f.carry); NextInstruction(0x90);
+BCS: branch(f.carry); NextInstruction(0xB0);
+BNE: branch(f.nonZero); NextInstruction(0xD0);
+BEQ: branch(!f.nonZero); NextInstruction(0xF0);
+BRA: jumpRelative(); NextInstruction(0x80);
 
     // Jumps and subroutines. The pointer words are read directly.
-JMP_abs: pc = fetchWord(); NextInstruction();
-JMP_ind: pc = WordAt(mem, fetchWord()); NextInstruction();
-JMP_iax: pc = WordAt(mem, static_cast<uint16_t>(fetchWord() + x)); NextInstruction();
-JSR: { uint16_t target = fetchWord(); pushWord(static_cast<uint16_t>(pc - 1)); pc = target; } NextInstruction();
-RTS: pc = static_cast<uint16_t>(pullWord() + 1); NextInstruction();
+JMP_abs: pc = fetchWord(); NextInstruction(0x4C);
+JMP_ind: pc = WordAt(mem, fetchWord()); NextInstruction(0x6C);
+JMP_iax: pc = WordAt(mem, static_cast<uint16_t>(fetchWord() + x)); NextInstruction(0x7C);
+JSR: { uint16_t target = fetchWord(); pushWord(static_cast<uint16_t>(pc - 1)); pc = target; } NextInstruction(0x20);
+RTS: pc = static_cast<uint16_t>(pullWord() + 1); NextInstruction(0x60);
 
     // Break and return. BRK keeps D and the held B bit; it pushes B as 1.
 BRK:
@@ -407,18 +454,18 @@ BRK:
     push(StatusOutTable[f.Pack() | kAttentionBit | kFlagB]);
     f.modes |= kFlagI;
     pc = WordAt(mem, 0xFFFE);
-    NextInstruction();
-RTI: pullStatus(); pc = pullWord(); NextInstruction();
+    NextInstruction(0x00);
+RTI: pullStatus(); pc = pullWord(); NextInstruction(0x40);
 
     // Stack.
-PHA: push(a); NextInstruction();
-PHX: push(x); NextInstruction();
-PHY: push(y); NextInstruction();
-PHP: push(StatusOutTable[f.Pack() | kAttentionBit]); NextInstruction();
-PLA: a = pull(); f.SetNZ(a); NextInstruction();
-PLX: x = pull(); f.SetNZ(x); NextInstruction();
-PLY: y = pull(); f.SetNZ(y); NextInstruction();
-PLP: pullStatus(); NextInstruction();
+PHA: push(a); NextInstruction(0x48);
+PHX: push(x); NextInstruction(0xDA);
+PHY: push(y); NextInstruction(0x5A);
+PHP: push(StatusOutTable[f.Pack() | kAttentionBit]); NextInstruction(0x08);
+PLA: a = pull(); f.SetNZ(a); NextInstruction(0x68);
+PLX: x = pull(); f.SetNZ(x); NextInstruction(0xFA);
+PLY: y = pull(); f.SetNZ(y); NextInstruction(0x7A);
+PLP: pullStatus(); NextInstruction(0x28);
 
     // Zero-page bit instructions, or no-operations of 2 (RMB, SMB) and 4 bytes (BBR,
     // BBS) without CpuModeEnhanced.
@@ -429,7 +476,7 @@ RMB:
     } else {
         skip(1);
     }
-    NextInstruction();
+    NextInstruction(opcode);
 SMB:
     if (m.run.cpuModeEnhanced) {
         uint8_t at = zp();
@@ -437,7 +484,7 @@ SMB:
     } else {
         skip(1);
     }
-    NextInstruction();
+    NextInstruction(opcode);
 BBR:
     if (m.run.cpuModeEnhanced) {
         uint8_t value = mem[zp()];
@@ -445,7 +492,7 @@ BBR:
     } else {
         skip(3);
     }
-    NextInstruction();
+    NextInstruction(opcode);
 BBS:
     if (m.run.cpuModeEnhanced) {
         uint8_t value = mem[zp()];
@@ -453,7 +500,7 @@ BBS:
     } else {
         skip(3);
     }
-    NextInstruction();
+    NextInstruction(opcode);
 
     // $42: a 2-byte no-operation, or with CpuTypeMixed the host routine numbered by
     // the byte after it.
@@ -466,13 +513,17 @@ HOST:
     } else {
         skip(1);
     }
-    NextInstruction();
+    NextInstruction(0x42);
 
     // Undefined opcodes skip their operands and enter the debugger after them.
 UND4: skip(1);
 UND3: skip(1);
 UND2: skip(1);
-UND1: UndefinedOpcode(m); NextInstruction();
+UND1:
+    cpu.budget = budget;
+    UndefinedOpcode(m);
+    budget = cpu.budget;
+    NextInstruction(opcode);
 }
 
 }  // namespace a2

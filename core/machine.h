@@ -12,6 +12,7 @@
 #include "config/config_state.h"
 #include "console/text_window.h"
 #include "core/attention.h"
+#include "core/clock.h"
 #include "core/cpu_state.h"
 #include "core/host_interrupts.h"
 #include "core/io_page.h"
@@ -31,6 +32,7 @@ class DisplayAdapter;
 class SpeakerSink;
 class GamePortHardware;
 class SerialPortSet;
+class ConsoleSink;
 
 // What the host's automation puts into memory after start-up has cleared it, and
 // where it starts the processor instead of the reset vector.
@@ -55,6 +57,7 @@ struct Platform {
     SpeakerSink* speaker = nullptr;
     GamePortHardware* gamePort = nullptr;
     SerialPortSet* serialPorts = nullptr;
+    ConsoleSink* console = nullptr;  // opcode $42's console
 };
 
 struct Machine {
@@ -64,6 +67,7 @@ struct Machine {
     Machine& operator=(const Machine&) = delete;
 
     CpuState cpu;
+    ClockState clock;
     MemoryMap memory;
     IoPage io;
     Slots slots;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <string>
+#include <system_error>
 
 #include "cards/drive_attach.h"
 #include "cards/floppy_controller.h"
@@ -59,7 +61,15 @@ void StartUp(Machine& m) {
 }
 
 void RunProgram(Machine& m) {
-    StartUp(m);
+    // Memory or a thread that the host cannot give at start-up is error 0, as the
+    // emulated address space itself is.
+    try {
+        StartUp(m);
+    } catch (const std::bad_alloc&) {
+        FatalError(m, kNotEnoughMemory);
+    } catch (const std::system_error& error) {
+        FatalError(m, kNotEnoughMemory, error.what());
+    }
     if (m.hostStart.started) m.hostStart.started();
     FetchNextInstruction(m);
     RunInstructions(m);
@@ -68,9 +78,18 @@ void RunProgram(Machine& m) {
     ShutDown(m);
 }
 
-void FatalError(Machine& m, int number) {
-    std::string_view text = MessageText(number);
+void FatalError(Machine& m, int number) { FatalError(m, number, {}); }
+
+std::string FatalErrorText(int number, std::string_view detail) {
+    std::string text(MessageText(number));
+    if (!detail.empty()) text.append("apple2: ").append(detail).append("\n");
+    return text;
+}
+
+void FatalError(Machine& m, int number, std::string_view detail) {
+    std::string text = FatalErrorText(number, detail);
     WriteStandardError(text.data(), text.size());
+    m.host.exitStatus = kExitFatalError;
     ShutDown(m);
 }
 

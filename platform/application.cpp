@@ -1,14 +1,18 @@
 #include "platform/application.h"
 
+#include <unistd.h>
+
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <optional>
+#include <string>
+#include <system_error>
 #include <thread>
 
+#include "core/host_files.h"
 #include "core/host_interrupts.h"
 #include "core/machine.h"
 #include "core/startup.h"
@@ -16,12 +20,14 @@
 #include "platform/automation/automation.h"
 #include "platform/exit_write_back.h"
 #include "platform/headless/screen_access.h"
+#include "platform/option_files.h"
 #include "platform/options.h"
 #include "platform/sdl/audio.h"
 #include "platform/sdl/host_input.h"
 #include "platform/sdl/window.h"
 #include "platform/serial/serial_port_set.h"
 #include "platform/signals.h"
+#include "platform/standard_output.h"
 #include "platform/tick_source.h"
 
 namespace a2 {
@@ -40,12 +46,13 @@ std::unique_ptr<Window> OpenWindow(const Options& options, Machine& m, DisplayAd
 
 bool ReadLoads(const Options& options, Machine& m) {
     for (const LoadRequest& load : options.loads) {
-        std::ifstream in(load.file, std::ios::binary);
-        if (!in) {
+        std::string bytes;
+        // Only what fits below $C000 is read: the copy stops at $BFFF.
+        if (ReadOptionFile(load.file, 0xC000 - load.address, bytes) == OptionFileResult::Unreadable) {
             std::fprintf(stderr, "apple2: cannot read %s\n", load.file.c_str());
             return false;
         }
-        m.hostStart.loads.push_back({load.address, {std::istreambuf_iterator<char>(in), {}}});
+        m.hostStart.loads.push_back({load.address, {bytes.begin(), bytes.end()}});
     }
     m.hostStart.runAddress = options.runAddress;
     return true;
@@ -53,30 +60,60 @@ bool ReadLoads(const Options& options, Machine& m) {
 
 bool ReadLabelFiles(const Options& options, Machine& m) {
     for (const std::string& file : options.labelFiles) {
-        std::ifstream in(file, std::ios::binary);
-        std::string error = "cannot read it";
-        if (in) {
-            std::string text(std::istreambuf_iterator<char>(in), {});
-            if (m.debugger.symbols.AddLabelFile(text, error)) continue;
-        }
+        std::string text, error = "cannot read it";
+        OptionFileResult read = ReadOptionFile(file, kOptionTextLimit, text);
+        if (read == OptionFileResult::TooLong) error = "longer than " + std::to_string(kOptionTextLimit) + " bytes";
+        if (read == OptionFileResult::Read && m.debugger.symbols.AddLabelFile(text, error)) continue;
         std::fprintf(stderr, "apple2: labels %s: %s\n", file.c_str(), error.c_str());
         return false;
     }
     return true;
 }
 
-}  // namespace
+// The emulation thread; one that still runs when the host side ends early (an
+// exception) is asked to quit and awaited, so that ShutDown still runs.
+class EmulationThread {
+public:
+    EmulationThread(Machine& m, std::atomic<bool>& ended) : m_(m) {
+        thread_ = std::thread([this, &ended] {
+            try {
+                RunProgram(m_);
+            } catch (const ProgramExit& exit) {
+                exitCode_ = exit.code;
+            }
+            ended = true;
+            ended.notify_all();
+        });
+    }
+    ~EmulationThread() {
+        if (!thread_.joinable()) return;
+        PostQuit(m_);
+        thread_.join();
+    }
+    EmulationThread(const EmulationThread&) = delete;
+    EmulationThread& operator=(const EmulationThread&) = delete;
 
-int RunApplication(const Options& options) {
-    IgnoreFileSizeSignal();
-    QuitSignals signals;
-    Machine machine;
-    if (!ReadLoads(options, machine) || !ReadLabelFiles(options, machine)) return 2;
+    int Join() {
+        thread_.join();
+        return exitCode_;
+    }
+
+private:
+    Machine& m_;
+    int exitCode_ = kExitSuccess;
+    std::thread thread_;
+};
+
+int Run(const Options& options, Machine& machine) {
+    QuitSignals signals(machine);
+    StandardOutput standardOutput(STDOUT_FILENO);
+    machine.platform.console = &standardOutput;
+    if (!ReadLoads(options, machine) || !ReadLabelFiles(options, machine)) return kExitBadOption;
     machine.hostStart.diskImages = options.images;
     SerialPortSet serialPorts(std::to_array(options.com));
     if (!serialPorts.Error().empty()) {
         std::fprintf(stderr, "apple2: %s\n", serialPorts.Error().c_str());
-        return 2;
+        return kExitBadOption;
     }
     machine.platform.serialPorts = &serialPorts;
     machine.hostStart.started = [&serialPorts] {
@@ -100,21 +137,11 @@ int RunApplication(const Options& options) {
     }
     Automation automation(machine);
     automation.SetScreenAccess(MakeScreenAccess(*display));
-    if (!automation.Prepare(options)) return 2;
+    if (std::optional<int> status = automation.Prepare(options, signals.ArrivedDescriptor())) return *status;
 
     std::atomic<bool> ended{false};
     ExitWriteBack exitWriteBack(machine, ended);
-    int exitCode = 0;
-    std::thread emulation([&] {
-        try {
-            RunProgram(machine);
-        } catch (const ProgramExit& exit) {
-            exitCode = exit.code;
-        }
-        ended = true;
-        ended.notify_all();
-    });
-    signals.Watch(machine);
+    EmulationThread emulation(machine, ended);
     automation.Start(ended);
 
     if (window) {
@@ -122,9 +149,25 @@ int RunApplication(const Options& options) {
     } else {
         ended.wait(false);
     }
-    emulation.join();
+    int exitCode = emulation.Join();
     automation.Finish();
+    standardOutput.Finish();
     return exitCode;
+}
+
+}  // namespace
+
+int RunApplication(const Options& options) {
+    IgnoreFileSizeSignal();
+    Machine machine;
+    try {
+        return Run(options, machine);
+    } catch (const std::system_error& error) {
+        // A thread or a descriptor the host cannot give is error 0, as memory is.
+        std::string text = FatalErrorText(kNotEnoughMemory, error.what());
+        WriteStandardError(text.data(), text.size());
+        return kExitFatalError;
+    }
 }
 
 }  // namespace a2

@@ -2,14 +2,14 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 #include <sstream>
 
+#include "core/console_sink.h"
 #include "core/host_interrupts.h"
 #include "core/machine.h"
+#include "core/startup.h"
 #include "platform/automation/script_runner.h"
+#include "platform/option_files.h"
 #include "platform/options.h"
 
 namespace a2 {
@@ -38,6 +38,9 @@ public:
         if (!screen_.screenshot) return error = "no picture to take", false;
         return screen_.screenshot(path, error);
     }
+    void WriteStandardOutput(const std::string& text) override {
+        if (m_.platform.console) m_.platform.console->Write(text.data(), text.size());
+    }
     bool Ended() const override { return ended_.load(); }
 
 private:
@@ -48,32 +51,47 @@ private:
 
 }  // namespace
 
-bool Automation::Prepare(const Options& options) {
+std::optional<int> Automation::Prepare(const Options& options, int interruptFd) {
     timeoutSeconds_ = options.timeoutSeconds;
-    if (options.script.empty()) return true;
+    if (timeoutSeconds_ > 0)
+        deadline_ = std::chrono::steady_clock::now() +
+                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                        std::chrono::duration<double>(timeoutSeconds_));
+    if (options.script.empty()) return std::nullopt;
     std::string text;
-    if (options.script == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), {});
-    } else {
-        std::ifstream in(options.script, std::ios::binary);
-        if (!in) {
+    OptionFileResult read = options.script == "-" ? ReadStandardInput(kOptionTextLimit, interruptFd, deadline_, text)
+                                                  : ReadOptionFile(options.script, kOptionTextLimit, text);
+    switch (read) {
+        case OptionFileResult::Read: break;
+        case OptionFileResult::Unreadable:
             std::fprintf(stderr, "apple2: cannot read script %s\n", options.script.c_str());
-            return false;
-        }
-        text.assign(std::istreambuf_iterator<char>(in), {});
+            return kExitBadOption;
+        case OptionFileResult::TooLong:
+            std::fprintf(stderr, "apple2: script %s: longer than %zu bytes\n", options.script.c_str(), kOptionTextLimit);
+            return kExitBadOption;
+        case OptionFileResult::Interrupted: return kExitSuccess;  // as a quit of the machine would end
+        case OptionFileResult::TimedOut:
+            std::fprintf(stderr, "apple2: %s\n", TimeOutMessage().c_str());
+            return kExitAutomationFailed;
     }
     std::string error;
     if (!ParseScript(text, steps_, error)) {
         std::fprintf(stderr, "apple2: script %s: %s\n", options.script.c_str(), error.c_str());
-        return false;
+        return kExitBadOption;
     }
     hasScript_ = true;
-    return true;
+    return std::nullopt;
+}
+
+std::string Automation::TimeOutMessage() const {
+    std::ostringstream message;
+    message << "timed out after " << timeoutSeconds_ << (timeoutSeconds_ == 1 ? " second" : " seconds");
+    return message.str();
 }
 
 void Automation::Fail(const std::string& message) {
     std::fprintf(stderr, "apple2: %s\n", message.c_str());
-    machine_.host.exitStatus = 1;
+    machine_.host.exitStatus = kExitAutomationFailed;
     PostQuit(machine_);
 }
 
@@ -91,14 +109,11 @@ void Automation::Start(const std::atomic<bool>& ended) {
             }
         });
     }
-    if (timeoutSeconds_ > 0) {
+    if (deadline_) {
         timer_ = std::thread([this] {
-            auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds_);
             while (!ended_->load()) {
-                if (std::chrono::steady_clock::now() >= until) {
-                    std::ostringstream message;
-                    message << "timed out after " << timeoutSeconds_ << (timeoutSeconds_ == 1 ? " second" : " seconds");
-                    Fail(message.str());
+                if (std::chrono::steady_clock::now() >= *deadline_) {
+                    Fail(TimeOutMessage());
                     return;
                 }
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <chrono>
-#include <cstdio>
 #include <fstream>
 #include <thread>
 
@@ -58,10 +57,9 @@ bool TypeText(ScriptHost& host, const std::string& text) {
     return true;
 }
 
-bool WriteText(const std::string& path, const std::string& text) {
+bool WriteText(ScriptHost& host, const std::string& path, const std::string& text) {
     if (path == "-") {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        std::fflush(stdout);
+        host.WriteStandardOutput(text);
         return true;
     }
     std::ofstream out(path, std::ios::binary);
@@ -108,7 +106,7 @@ ScriptResult RunScript(const std::vector<ScriptStep>& steps, ScriptHost& host, s
                 break;
             }
             case ScriptStep::Kind::Screen:
-                if (!WriteText(step.text, ScreenAsUtf8(host.ScreenText()))) return fail("cannot write " + step.text);
+                if (!WriteText(host, step.text, ScreenAsUtf8(host.ScreenText()))) return fail("cannot write " + step.text);
                 break;
             case ScriptStep::Kind::Screenshot: {
                 std::string error;

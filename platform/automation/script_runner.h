@@ -20,6 +20,8 @@ public:
     // The 40 x 25 text screen: 1,000 characters of the PC character set, row by row.
     virtual std::string ScreenText() const = 0;
     virtual bool WriteScreenshot(const std::string& path, std::string& error) = 0;
+    // Text for standard output, in order with what the emulated program writes there.
+    virtual void WriteStandardOutput(const std::string& text) = 0;
     // The program has ended (no further step can have an effect).
     virtual bool Ended() const = 0;
 };

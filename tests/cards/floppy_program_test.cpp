@@ -49,6 +49,7 @@ protected:
             std::unique_lock lock(mutex);
             if (!finished.wait_for(lock, std::chrono::seconds(20), [&] { return done; })) PostQuit(m);
         });
+        m.host.quitRequested = false;
         SetProgramCounter(m, kProgram);
         RunInstructions(m);
         {

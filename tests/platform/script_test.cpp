@@ -78,9 +78,11 @@ public:
         shots.push_back(path);
         return true;
     }
+    void WriteStandardOutput(const std::string& text) override { out += text; }
     bool Ended() const override { return false; }
 
     std::vector<uint8_t> sent;
+    std::string out;
     std::vector<std::string> shots;
     std::string screen = std::string(1000, ' ');
     bool capsLock = true;
