@@ -16,6 +16,7 @@
 #include "core/host_interrupts.h"
 #include "core/machine.h"
 #include "core/startup.h"
+#include "debugger/execution_trace.h"
 #include "pc/display_adapter.h"
 #include "platform/automation/automation.h"
 #include "platform/exit_write_back.h"
@@ -29,6 +30,7 @@
 #include "platform/signals.h"
 #include "platform/standard_output.h"
 #include "platform/tick_source.h"
+#include "platform/trace_file.h"
 
 namespace a2 {
 
@@ -68,6 +70,21 @@ bool ReadLabelFiles(const Options& options, Machine& m) {
         return false;
     }
     return true;
+}
+
+std::unique_ptr<TraceFile> OpenTrace(const Options& options, Machine& m) {
+    if (options.traceFile.empty()) return nullptr;
+    std::string error;
+    std::unique_ptr<TraceFile> trace = TraceFile::Open(options.traceFile, error);
+    if (!trace) {
+        std::fprintf(stderr, "apple2: trace %s: %s\n", options.traceFile.c_str(), error.c_str());
+        return nullptr;
+    }
+    ExecutionTrace& t = m.debugger.trace;
+    t.output = trace.get();
+    t.ringSize = options.traceLast;
+    t.ring.reserve(options.traceLast);
+    return trace;
 }
 
 // The emulation thread; one that still runs when the host side ends early (an
@@ -116,10 +133,6 @@ int Run(const Options& options, Machine& machine) {
         return kExitBadOption;
     }
     machine.platform.serialPorts = &serialPorts;
-    machine.hostStart.started = [&serialPorts] {
-        std::fputs(serialPorts.PseudoTerminalList().c_str(), stdout);
-        std::fflush(stdout);
-    };
     TickSource ticks;
     machine.platform.interrupts = &ticks;
     machine.timer.slowdownCount = options.slowdown;
@@ -138,6 +151,14 @@ int Run(const Options& options, Machine& machine) {
     Automation automation(machine);
     automation.SetScreenAccess(MakeScreenAccess(*display));
     if (std::optional<int> status = automation.Prepare(options, signals.ArrivedDescriptor())) return *status;
+    std::unique_ptr<TraceFile> trace = OpenTrace(options, machine);
+    if (!options.traceFile.empty() && !trace) return kExitBadOption;
+    const bool traceFromStart = trace && !automation.ControlsTrace();
+    machine.hostStart.started = [&serialPorts, &machine, traceFromStart] {
+        std::fputs(serialPorts.PseudoTerminalList().c_str(), stdout);
+        std::fflush(stdout);
+        if (traceFromStart) StartExecutionTrace(machine);
+    };
 
     std::atomic<bool> ended{false};
     ExitWriteBack exitWriteBack(machine, ended);
@@ -151,6 +172,11 @@ int Run(const Options& options, Machine& machine) {
     }
     int exitCode = emulation.Join();
     automation.Finish();
+    if (trace) {
+        FinishExecutionTrace(machine);
+        std::string error;
+        if (!trace->Close(error)) std::fprintf(stderr, "apple2: trace %s: %s\n", options.traceFile.c_str(), error.c_str());
+    }
     standardOutput.Finish();
     return exitCode;
 }
