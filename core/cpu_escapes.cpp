@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "core/attention.h"
-#include "core/host_files.h"
+#include "core/console_sink.h"
 #include "core/machine.h"
 
 namespace a2 {
@@ -18,7 +18,9 @@ void RaiseProcessorEvent(Machine& m, uint8_t event) {
 
 void DoNothing(Machine&) {}
 void RequestExit(Machine& m) { RaiseProcessorEvent(m, kEventExit); }
-void WriteAccumulatorToConsole(Machine& m) { WriteStandardOutput(&m.cpu.a, 1); }
+void WriteAccumulatorToConsole(Machine& m) {
+    if (m.platform.console) m.platform.console->Write(&m.cpu.a, 1);
+}
 
 using HostRoutine = void (*)(Machine&);
 

@@ -14,7 +14,7 @@ void UndefinedOpcode(Machine& m);
 enum HostRoutineNumber : uint8_t {
     kHostNothing = 0x00,
     kHostExit = 0x01,          // ends the run through the exit event
-    kHostWriteConsole = 0x02,  // writes A to standard output, a console for test programs
+    kHostWriteConsole = 0x02,  // writes A to the host's console (standard output), for test programs
 };
 
 // Runs host routine `number` of the fixed table with the registers held in m.cpu,

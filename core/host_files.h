@@ -17,6 +17,8 @@ public:
     HostFile(const HostFile&) = delete;
     HostFile& operator=(const HostFile&) = delete;
 
+    // Only a regular file (after symlinks) opens; a FIFO, device or directory
+    // is refused at once, as a missing file is.
     static HostFile OpenForReading(const std::filesystem::path& directory, const std::string& name);
     static HostFile OpenForReadingAndWriting(const std::filesystem::path& directory, const std::string& name);
 
@@ -40,7 +42,5 @@ private:
 
 // Writes all bytes to standard error in one write.
 void WriteStandardError(const void* bytes, size_t count);
-// The same for standard output.
-void WriteStandardOutput(const void* bytes, size_t count);
 
 }  // namespace a2

@@ -42,16 +42,18 @@ void PostHostTask(Machine& m, std::function<void(Machine&)> task) {
     WakeEmulation(m);
 }
 
-namespace {
-void RunHostTasks(Machine& m) {
+void ServiceHostTasks(Machine& m, bool atInstructionBoundary) {
+    if (!m.host.tasksPending.exchange(false)) return;
+    bool wasAtBoundary = m.host.atInstructionBoundary;
+    m.host.atInstructionBoundary = atInstructionBoundary;
     std::vector<std::function<void(Machine&)>> tasks;
     {
         std::lock_guard<std::mutex> hold(m.host.tasksLock);
         tasks.swap(m.host.tasks);
     }
     for (auto& task : tasks) task(m);
+    m.host.atInstructionBoundary = wasAtBoundary;
 }
-}  // namespace
 
 void ServiceHostInterrupts(Machine& m, bool atInstructionBoundary) {
     bool wasAtBoundary = m.host.atInstructionBoundary;
@@ -65,22 +67,24 @@ void ServiceHostInterrupts(Machine& m, bool atInstructionBoundary) {
         // empty also sees what the key did to the latches.
         m.host.queueTail.store(++tail, std::memory_order_release);
     }
-    if (m.host.tasksPending.exchange(false)) RunHostTasks(m);
+    ServiceHostTasks(m, atInstructionBoundary);
     m.host.atInstructionBoundary = wasAtBoundary;
 }
 
 bool WaitForHost(Machine& m, const std::function<bool()>& done) {
     for (;;) {
         uint32_t seen = m.host.wakeups.load();
-        // Taken before the input is serviced: whatever the automation posted
-        // before its step is then serviced before the step ends.
-        uint64_t granted = m.clock.gate.granted.load(std::memory_order_acquire);
-        ServiceHostInterrupts(m, false);
+        // For the automation, input is taken only as a step starts, so that its
+        // keys arrive at the same point of emulated time on every run.
+        if (!m.clock.gate.enabled || TakeStepAtGate(m))
+            ServiceHostInterrupts(m, false);
+        else
+            ServiceHostTasks(m, false);
         if (done()) return true;
         if (m.host.quitRequested.load()) return false;
         // The machine stands still: what it shows now is its picture until then.
         PublishFrame(m);
-        if (m.clock.gate.enabled) StopIdleAtGate(m, granted);
+        if (m.clock.gate.enabled) StopIdleAtGate(m);
         m.host.wakeups.wait(seen);
     }
 }

@@ -22,8 +22,8 @@ struct HostInterrupts {
     std::atomic<uint8_t> queue[kQueueSize] = {};
     std::atomic<uint32_t> wakeups{0};     // bumped on every event, for waiters
     std::atomic<bool> quitRequested{false};  // the host asks the program to end
-    // The exit code ShutDown ends with: always 0, except that the host's automation
-    // ends a failed or timed-out run with 1.
+    // The exit code ShutDown ends with (ExitStatus): 0 unless a fatal error or
+    // the host's automation says otherwise.
     std::atomic<int> exitStatus{0};
     // Work the host hands to the emulation thread (changing a disk), run where
     // the interrupts are, so never inside a device routine.
@@ -45,6 +45,8 @@ void PostHostTask(Machine& m, std::function<void(Machine&)> task);
 
 // Emulation thread: runs every pending tick, queued scan code and host task.
 void ServiceHostInterrupts(Machine& m, bool atInstructionBoundary);
+// Emulation thread: runs the host tasks alone.
+void ServiceHostTasks(Machine& m, bool atInstructionBoundary);
 
 // Emulation thread, outside the instruction stream: services interrupts until
 // done() is true; returns false if the host asked the program to end first.

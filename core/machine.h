@@ -33,6 +33,7 @@ class SpeakerSink;
 class Pacer;
 class GamePortHardware;
 class SerialPortSet;
+class ConsoleSink;
 
 // What the host's automation puts into memory after start-up has cleared it, and
 // where it starts the processor instead of the reset vector.
@@ -58,6 +59,7 @@ struct Platform {
     Pacer* pacer = nullptr;  // holds emulated time to wall time at the paced speeds
     GamePortHardware* gamePort = nullptr;
     SerialPortSet* serialPorts = nullptr;
+    ConsoleSink* console = nullptr;  // opcode $42's console
 };
 
 struct Machine {

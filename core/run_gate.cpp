@@ -48,16 +48,23 @@ void StopAtGate(Machine& m) {
     Report(gate);
     for (;;) {
         uint32_t seen = m.host.wakeups.load();
-        if (gate.granted.load(std::memory_order_acquire) > gate.running || m.host.quitRequested.load()) break;
+        ServiceHostTasks(m, true);
+        if (TakeStepAtGate(m) || m.host.quitRequested.load()) return;
         m.host.wakeups.wait(seen);
     }
-    gate.running = gate.granted.load(std::memory_order_acquire);
-    gate.stopAt = m.cpu.Cycles() + gate.grantedCycles.load(std::memory_order_relaxed);
 }
 
-void StopIdleAtGate(Machine& m, uint64_t granted) {
+bool TakeStepAtGate(Machine& m) {
     RunGate& gate = m.clock.gate;
-    if (granted > gate.running) gate.running = granted;
+    uint64_t granted = gate.granted.load(std::memory_order_acquire);
+    if (granted == gate.running) return false;
+    gate.running = granted;
+    gate.stopAt = m.cpu.Cycles() + gate.grantedCycles.load(std::memory_order_relaxed);
+    return true;
+}
+
+void StopIdleAtGate(Machine& m) {
+    RunGate& gate = m.clock.gate;
     // The stream stops at its first boundary if it runs again before a new step.
     gate.stopAt = m.cpu.Cycles();
     Report(gate);

@@ -37,9 +37,14 @@ void ReleaseGate(Machine& m);
 void CloseGate(Machine& m);
 
 // Emulation thread. At an instruction boundary at the end of the step: stops
-// until the next step is granted or the host asks the program to end.
+// until the next step is granted or the host asks the program to end, running
+// the host's tasks meanwhile.
 void StopAtGate(Machine& m);
-// Before WaitForHost blocks with nothing to do: the steps granted so far end at once.
-void StopIdleAtGate(Machine& m, uint64_t granted);
+// While WaitForHost waits: whether a new step has been granted, which it then
+// runs in. Its input is taken now, and the instruction stream, should it go on,
+// runs the rest of the step.
+bool TakeStepAtGate(Machine& m);
+// Before WaitForHost blocks with nothing to do: the step ends at once.
+void StopIdleAtGate(Machine& m);
 
 }  // namespace a2

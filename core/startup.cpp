@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <string>
+#include <system_error>
 
 #include "cards/drive_attach.h"
 #include "cards/floppy_controller.h"
 #include "config/configuration.h"
+#include "core/attention.h"
 #include "core/clock.h"
 #include "core/cpu.h"
 #include "core/host_files.h"
@@ -60,19 +63,38 @@ void StartUp(Machine& m) {
 }
 
 void RunProgram(Machine& m) {
-    StartUp(m);
-    if (m.hostStart.started) m.hostStart.started();
+    // Memory or a thread that the host cannot give at start-up is error 0, as the
+    // emulated address space itself is.
+    try {
+        StartUp(m);
+    } catch (const std::bad_alloc&) {
+        FatalError(m, kNotEnoughMemory);
+    } catch (const std::system_error& error) {
+        FatalError(m, kNotEnoughMemory, error.what());
+    }
     FetchNextInstruction(m);
     StartClock(m);
+    if (m.hostStart.started) m.hostStart.started();
+    // What the host started meanwhile (an execution trace) sees the first instruction too.
+    if (m.cpu.attention.load() != 0) AttentionDispatcher(m);
     RunInstructions(m);
     // The instruction stream returns only when the host asked the program to end
     // (its window closed, a signal, the automation): end as the exit event does.
     ShutDown(m);
 }
 
-void FatalError(Machine& m, int number) {
-    std::string_view text = MessageText(number);
+void FatalError(Machine& m, int number) { FatalError(m, number, {}); }
+
+std::string FatalErrorText(int number, std::string_view detail) {
+    std::string text(MessageText(number));
+    if (!detail.empty()) text.append("apple2: ").append(detail).append("\n");
+    return text;
+}
+
+void FatalError(Machine& m, int number, std::string_view detail) {
+    std::string text = FatalErrorText(number, detail);
     WriteStandardError(text.data(), text.size());
+    m.host.exitStatus = kExitFatalError;
     ShutDown(m);
 }
 

@@ -1,6 +1,7 @@
 // Program entry and exit: StartUp, ShutDown and the numbered fatal errors.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace a2 {
@@ -52,15 +53,26 @@ void StartUp(Machine& m);
 [[noreturn]] void RunProgram(Machine& m);
 
 [[noreturn]] void FatalError(Machine& m, int number);
+// What FatalError writes: the stored message, then, when detail is not empty,
+// one line "apple2: DETAIL".
+std::string FatalErrorText(int number, std::string_view detail);
+// The same with one more line after the message that says what failed (none
+// when detail is empty).
+[[noreturn]] void FatalError(Machine& m, int number, std::string_view detail);
 [[noreturn]] void ShutDown(Machine& m);
-
-// The exit code of a run that could not write modified disk tracks back; it
-// stands above any other.
-constexpr int kExitLostDiskData = 4;
 
 // Thrown by ShutDown to end the program with its exit code; main returns it.
 struct ProgramExit {
     int code;
+};
+
+// The program's exit statuses.
+enum ExitStatus : int {
+    kExitSuccess = 0,
+    kExitAutomationFailed = 1,  // a failed script step, a time-out, an output file not written
+    kExitBadOption = 2,         // a malformed option or script, an unreadable --load or --script file
+    kExitFatalError = 3,        // one of the numbered fatal errors
+    kExitLostDiskData = 4,      // modified disk tracks could not be written back; stands above any other
 };
 
 }  // namespace a2

@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         a2::ReadConfiguration(m);
     } catch (const a2::ProgramExit& exit) {
-        if (exit.code != 0) __builtin_trap();
+        if (exit.code != a2::kExitFatalError) __builtin_trap();
     }
     return 0;
 }

@@ -1,29 +1,37 @@
 #include "platform/application.h"
 
+#include <unistd.h>
+
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <optional>
+#include <string>
+#include <system_error>
 #include <thread>
 
 #include "core/clock.h"
+#include "core/host_files.h"
 #include "core/host_interrupts.h"
 #include "core/machine.h"
 #include "core/startup.h"
+#include "debugger/execution_trace.h"
 #include "pc/display_adapter.h"
 #include "platform/automation/automation.h"
 #include "platform/exit_write_back.h"
 #include "platform/headless/screen_access.h"
+#include "platform/option_files.h"
 #include "platform/options.h"
 #include "platform/sdl/audio.h"
 #include "platform/sdl/host_input.h"
 #include "platform/sdl/window.h"
 #include "platform/serial/serial_port_set.h"
 #include "platform/signals.h"
+#include "platform/standard_output.h"
 #include "platform/tick_source.h"
+#include "platform/trace_file.h"
 #include "platform/wall_pacer.h"
 
 namespace a2 {
@@ -42,12 +50,13 @@ std::unique_ptr<Window> OpenWindow(const Options& options, Machine& m, DisplayAd
 
 bool ReadLoads(const Options& options, Machine& m) {
     for (const LoadRequest& load : options.loads) {
-        std::ifstream in(load.file, std::ios::binary);
-        if (!in) {
+        std::string bytes;
+        // Only what fits below $C000 is read: the copy stops at $BFFF.
+        if (ReadOptionFile(load.file, 0xC000 - load.address, bytes) == OptionFileResult::Unreadable) {
             std::fprintf(stderr, "apple2: cannot read %s\n", load.file.c_str());
             return false;
         }
-        m.hostStart.loads.push_back({load.address, {std::istreambuf_iterator<char>(in), {}}});
+        m.hostStart.loads.push_back({load.address, {bytes.begin(), bytes.end()}});
     }
     m.hostStart.runAddress = options.runAddress;
     return true;
@@ -55,36 +64,78 @@ bool ReadLoads(const Options& options, Machine& m) {
 
 bool ReadLabelFiles(const Options& options, Machine& m) {
     for (const std::string& file : options.labelFiles) {
-        std::ifstream in(file, std::ios::binary);
-        std::string error = "cannot read it";
-        if (in) {
-            std::string text(std::istreambuf_iterator<char>(in), {});
-            if (m.debugger.symbols.AddLabelFile(text, error)) continue;
-        }
+        std::string text, error = "cannot read it";
+        OptionFileResult read = ReadOptionFile(file, kOptionTextLimit, text);
+        if (read == OptionFileResult::TooLong) error = "longer than " + std::to_string(kOptionTextLimit) + " bytes";
+        if (read == OptionFileResult::Read && m.debugger.symbols.AddLabelFile(text, error)) continue;
         std::fprintf(stderr, "apple2: labels %s: %s\n", file.c_str(), error.c_str());
         return false;
     }
     return true;
 }
 
-}  // namespace
+std::unique_ptr<TraceFile> OpenTrace(const Options& options, Machine& m) {
+    if (options.traceFile.empty()) return nullptr;
+    std::string error;
+    std::unique_ptr<TraceFile> trace = TraceFile::Open(options.traceFile, error);
+    if (!trace) {
+        std::fprintf(stderr, "apple2: trace %s: %s\n", options.traceFile.c_str(), error.c_str());
+        return nullptr;
+    }
+    ExecutionTrace& t = m.debugger.trace;
+    t.output = trace.get();
+    t.ringSize = options.traceLast;
+    t.ring.reserve(options.traceLast);
+    return trace;
+}
 
-int RunApplication(const Options& options) {
-    IgnoreFileSizeSignal();
-    QuitSignals signals;
-    Machine machine;
-    if (!ReadLoads(options, machine) || !ReadLabelFiles(options, machine)) return 2;
+// The emulation thread; one that still runs when the host side ends early (an
+// exception) is asked to quit and awaited, so that ShutDown still runs.
+class EmulationThread {
+public:
+    EmulationThread(Machine& m, std::atomic<bool>& ended) : m_(m) {
+        thread_ = std::thread([this, &ended] {
+            try {
+                RunProgram(m_);
+            } catch (const ProgramExit& exit) {
+                exitCode_ = exit.code;
+            }
+            ended = true;
+            CloseGate(m_);
+            ended.notify_all();
+        });
+    }
+    ~EmulationThread() {
+        if (!thread_.joinable()) return;
+        PostQuit(m_);
+        thread_.join();
+    }
+    EmulationThread(const EmulationThread&) = delete;
+    EmulationThread& operator=(const EmulationThread&) = delete;
+
+    int Join() {
+        thread_.join();
+        return exitCode_;
+    }
+
+private:
+    Machine& m_;
+    int exitCode_ = kExitSuccess;
+    std::thread thread_;
+};
+
+int Run(const Options& options, Machine& machine) {
+    QuitSignals signals(machine);
+    StandardOutput standardOutput(STDOUT_FILENO);
+    machine.platform.console = &standardOutput;
+    if (!ReadLoads(options, machine) || !ReadLabelFiles(options, machine)) return kExitBadOption;
     machine.hostStart.diskImages = options.images;
     SerialPortSet serialPorts(std::to_array(options.com));
     if (!serialPorts.Error().empty()) {
         std::fprintf(stderr, "apple2: %s\n", serialPorts.Error().c_str());
-        return 2;
+        return kExitBadOption;
     }
     machine.platform.serialPorts = &serialPorts;
-    machine.hostStart.started = [&serialPorts] {
-        std::fputs(serialPorts.PseudoTerminalList().c_str(), stdout);
-        std::fflush(stdout);
-    };
     TickSource ticks;
     machine.platform.interrupts = &ticks;
     WallPacer pacer;
@@ -108,22 +159,19 @@ int RunApplication(const Options& options) {
     }
     Automation automation(machine);
     automation.SetScreenAccess(MakeScreenAccess(*display));
-    if (!automation.Prepare(options)) return 2;
+    if (std::optional<int> status = automation.Prepare(options, signals.ArrivedDescriptor())) return *status;
+    std::unique_ptr<TraceFile> trace = OpenTrace(options, machine);
+    if (!options.traceFile.empty() && !trace) return kExitBadOption;
+    const bool traceFromStart = trace && !automation.ControlsTrace();
+    machine.hostStart.started = [&serialPorts, &machine, traceFromStart] {
+        std::fputs(serialPorts.PseudoTerminalList().c_str(), stdout);
+        std::fflush(stdout);
+        if (traceFromStart) StartExecutionTrace(machine);
+    };
 
     std::atomic<bool> ended{false};
     ExitWriteBack exitWriteBack(machine, ended);
-    int exitCode = 0;
-    std::thread emulation([&] {
-        try {
-            RunProgram(machine);
-        } catch (const ProgramExit& exit) {
-            exitCode = exit.code;
-        }
-        ended = true;
-        CloseGate(machine);
-        ended.notify_all();
-    });
-    signals.Watch(machine);
+    EmulationThread emulation(machine, ended);
     automation.Start(ended);
 
     if (window) {
@@ -131,9 +179,30 @@ int RunApplication(const Options& options) {
     } else {
         ended.wait(false);
     }
-    emulation.join();
+    int exitCode = emulation.Join();
     automation.Finish();
+    if (trace) {
+        FinishExecutionTrace(machine);
+        std::string error;
+        if (!trace->Close(error)) std::fprintf(stderr, "apple2: trace %s: %s\n", options.traceFile.c_str(), error.c_str());
+    }
+    standardOutput.Finish();
     return exitCode;
+}
+
+}  // namespace
+
+int RunApplication(const Options& options) {
+    IgnoreFileSizeSignal();
+    Machine machine;
+    try {
+        return Run(options, machine);
+    } catch (const std::system_error& error) {
+        // A thread or a descriptor the host cannot give is error 0, as memory is.
+        std::string text = FatalErrorText(kNotEnoughMemory, error.what());
+        WriteStandardError(text.data(), text.size());
+        return kExitFatalError;
+    }
 }
 
 }  // namespace a2

@@ -1,6 +1,7 @@
 #include "core/host_files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,13 +22,22 @@ HostFile& HostFile::operator=(HostFile&& other) noexcept {
     return *this;
 }
 
+// Only a regular file (after symlinks) is opened. The open itself never waits:
+// a FIFO would block it until a writer came, a device would be read for ever.
 static HostFile OpenWithFlags(const std::filesystem::path& directory, const std::string& name, int flags,
                               HostFile (*make)(int, std::string)) {
     std::string path = (directory / name).string();
     int fd;
     do {
-        fd = ::open(path.c_str(), flags | O_CLOEXEC);
+        fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     } while (fd < 0 && errno == EINTR);
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        fd = -1;
+        errno = EINVAL;
+    }
+    if (fd >= 0) ::fcntl(fd, F_SETFL, flags);  // blocking again, for the reads and writes
     return make(fd, path);
 }
 
@@ -85,20 +95,15 @@ void HostFile::Close() {
     }
 }
 
-namespace {
-void WriteAllTo(int fd, const void* bytes, size_t count) {
+void WriteStandardError(const void* bytes, size_t count) {
     auto* p = static_cast<const uint8_t*>(bytes);
     while (count > 0) {
-        ssize_t n = ::write(fd, p, count);
+        ssize_t n = ::write(STDERR_FILENO, p, count);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return;
         p += n;
         count -= static_cast<size_t>(n);
     }
 }
-}  // namespace
-
-void WriteStandardError(const void* bytes, size_t count) { WriteAllTo(STDERR_FILENO, bytes, count); }
-void WriteStandardOutput(const void* bytes, size_t count) { WriteAllTo(STDOUT_FILENO, bytes, count); }
 
 }  // namespace a2

@@ -3,15 +3,18 @@
 #include <cstdio>
 #include <string>
 
+#include "core/startup.h"
 #include "platform/application.h"
 #include "platform/options.h"
+#include "platform/standard_streams.h"
 
 int main(int argc, char** argv) {
+    if (!a2::PrepareStandardStreams()) return a2::kExitFatalError;
     a2::Options options;
     std::string error;
     if (!a2::ParseOptions(argc, argv, options, error)) {
         std::fprintf(stderr, "apple2: %s\nTry 'apple2 --help'.\n", error.c_str());
-        return 2;
+        return a2::kExitBadOption;
     }
     if (options.help) {
         std::fputs(a2::UsageText().c_str(), stdout);

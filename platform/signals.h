@@ -1,7 +1,8 @@
-// SIGINT, SIGTERM and SIGHUP end the program as the exit event does, so that
-// modified disk tracks are written back and the host is restored.
+// SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGUSR1 end the program as the exit
+// event does, so that modified disk tracks are written back and the host is
+// restored. They are watched from the very start, before anything that can
+// block, and the watcher wakes the moment one arrives.
 #pragma once
-#include <atomic>
 #include <thread>
 
 namespace a2 {
@@ -14,14 +15,24 @@ void IgnoreFileSizeSignal();
 
 class QuitSignals {
 public:
-    // Blocks the signals in the calling thread and every thread started after it;
-    // construct before starting any other thread.
-    QuitSignals();
+    // Blocks the signals in the calling thread and every thread started after it,
+    // and from now on a signal asks m to quit; construct before starting any
+    // other thread. Throws std::system_error when the watcher cannot be set up.
+    explicit QuitSignals(Machine& m);
     ~QuitSignals();
-    void Watch(Machine& m);  // from now on a signal asks the machine to quit
+    QuitSignals(const QuitSignals&) = delete;
+    QuitSignals& operator=(const QuitSignals&) = delete;
+
+    // Readable (never reset) once a signal has arrived, for a wait of the host's
+    // own outside the machine, such as reading a script from standard input.
+    int ArrivedDescriptor() const { return arrived_; }
 
 private:
-    std::atomic<bool> stop_{false};
+    void Watch(Machine& m);
+
+    int signals_ = -1;  // a signalfd of the quit signals
+    int stop_ = -1;     // an eventfd: the watcher ends
+    int arrived_ = -1;  // an eventfd
     std::thread watcher_;
 };
 

@@ -1,16 +1,21 @@
 #include "platform/automation/automation.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <iterator>
+#include <memory>
+#include <mutex>
 #include <sstream>
 
+#include "core/attention.h"
+#include "core/console_sink.h"
 #include "core/cpu_cycles.h"
 #include "core/host_interrupts.h"
 #include "core/machine.h"
+#include "core/startup.h"
+#include "debugger/execution_trace.h"
 #include "platform/automation/script_runner.h"
+#include "platform/option_files.h"
 #include "platform/options.h"
 
 namespace a2 {
@@ -41,9 +46,55 @@ public:
         if (!screen_.screenshot) return error = "no picture to take", false;
         return screen_.screenshot(path, error);
     }
+    void WriteStandardOutput(const std::string& text) override {
+        if (m_.platform.console) m_.platform.console->Write(text.data(), text.size());
+    }
     bool Ended() const override { return ended_.load(); }
+    bool PeekMemory(uint16_t address, unsigned length, std::vector<uint8_t>& bytes) override {
+        bytes.clear();
+        return OnMachine([&](Machine& m) {
+            for (unsigned i = 0; i < length; ++i) bytes.push_back(ReadMemory(m, static_cast<uint16_t>(address + i)));
+        });
+    }
+    bool PokeMemory(uint16_t address, const std::vector<uint8_t>& bytes) override {
+        return OnMachine([&](Machine& m) {
+            for (size_t i = 0; i < bytes.size(); ++i) WriteMemory(m, static_cast<uint16_t>(address + i), bytes[i]);
+        });
+    }
+    bool Reset() override {
+        return OnMachine([](Machine& m) {
+            RaiseEvent(m, kEventReset);
+            RaiseAttention(m);
+        });
+    }
+    bool SetTrace(bool on) override {
+        return OnMachine([on](Machine& m) { on ? StartExecutionTrace(m) : StopExecutionTrace(m); });
+    }
 
 private:
+    // The machine belongs to the emulation thread: the work is handed to it, and
+    // this waits until it has run there; false when the program ended first.
+    bool OnMachine(std::function<void(Machine&)> work) {
+        struct Done {
+            std::mutex lock;
+            std::condition_variable ran;
+            bool done = false;
+        };
+        auto done = std::make_shared<Done>();
+        PostHostTask(m_, [work = std::move(work), done](Machine& m) {
+            work(m);
+            std::lock_guard<std::mutex> hold(done->lock);
+            done->done = true;
+            done->ran.notify_all();
+        });
+        std::unique_lock<std::mutex> hold(done->lock);
+        while (!done->done) {
+            if (Ended()) return false;
+            done->ran.wait_for(hold, std::chrono::milliseconds(10));
+        }
+        return true;
+    }
+
     Machine& m_;
     const ScreenAccess& screen_;
     const std::atomic<bool>& ended_;
@@ -51,33 +102,56 @@ private:
 
 }  // namespace
 
-bool Automation::Prepare(const Options& options) {
+std::optional<int> Automation::Prepare(const Options& options, int interruptFd) {
     timeoutSeconds_ = options.timeoutSeconds;
-    if (options.script.empty()) return true;
+    if (timeoutSeconds_ > 0)
+        deadline_ = std::chrono::steady_clock::now() +
+                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                        std::chrono::duration<double>(timeoutSeconds_));
+    if (options.script.empty()) return std::nullopt;
     std::string text;
-    if (options.script == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), {});
-    } else {
-        std::ifstream in(options.script, std::ios::binary);
-        if (!in) {
+    OptionFileResult read = options.script == "-" ? ReadStandardInput(kOptionTextLimit, interruptFd, deadline_, text)
+                                                  : ReadOptionFile(options.script, kOptionTextLimit, text);
+    switch (read) {
+        case OptionFileResult::Read: break;
+        case OptionFileResult::Unreadable:
             std::fprintf(stderr, "apple2: cannot read script %s\n", options.script.c_str());
-            return false;
-        }
-        text.assign(std::istreambuf_iterator<char>(in), {});
+            return kExitBadOption;
+        case OptionFileResult::TooLong:
+            std::fprintf(stderr, "apple2: script %s: longer than %zu bytes\n", options.script.c_str(), kOptionTextLimit);
+            return kExitBadOption;
+        case OptionFileResult::Interrupted: return kExitSuccess;  // as a quit of the machine would end
+        case OptionFileResult::TimedOut:
+            std::fprintf(stderr, "apple2: %s\n", TimeOutMessage().c_str());
+            return kExitAutomationFailed;
     }
     std::string error;
     if (!ParseScript(text, steps_, error)) {
         std::fprintf(stderr, "apple2: script %s: %s\n", options.script.c_str(), error.c_str());
-        return false;
+        return kExitBadOption;
+    }
+    for (const ScriptStep& step : steps_) {
+        if (step.kind != ScriptStep::Kind::Trace) continue;
+        if (options.traceFile.empty()) {
+            std::fprintf(stderr, "apple2: script %s: line %d: trace needs --trace FILE\n", options.script.c_str(), step.line);
+            return kExitBadOption;
+        }
+        controlsTrace_ = true;
     }
     hasScript_ = true;
     machine_.clock.gate.enabled = true;
-    return true;
+    return std::nullopt;
+}
+
+std::string Automation::TimeOutMessage() const {
+    std::ostringstream message;
+    message << "timed out after " << timeoutSeconds_ << (timeoutSeconds_ == 1 ? " second" : " seconds");
+    return message.str();
 }
 
 void Automation::Fail(const std::string& message) {
     std::fprintf(stderr, "apple2: %s\n", message.c_str());
-    machine_.host.exitStatus = 1;
+    machine_.host.exitStatus = kExitAutomationFailed;
     PostQuit(machine_);
 }
 
@@ -96,14 +170,11 @@ void Automation::Start(const std::atomic<bool>& ended) {
             }
         });
     }
-    if (timeoutSeconds_ > 0) {
+    if (deadline_) {
         timer_ = std::thread([this] {
-            auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds_);
             while (!ended_->load()) {
-                if (std::chrono::steady_clock::now() >= until) {
-                    std::ostringstream message;
-                    message << "timed out after " << timeoutSeconds_ << (timeoutSeconds_ == 1 ? " second" : " seconds");
-                    Fail(message.str());
+                if (std::chrono::steady_clock::now() >= *deadline_) {
+                    Fail(TimeOutMessage());
                     return;
                 }
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));

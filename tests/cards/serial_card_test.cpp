@@ -292,7 +292,11 @@ protected:
 TEST_F(SerialCardErrors, RomFileMissingUnreadableOrShort) {
     std::filesystem::remove(dir_.path() / "Serial.ROM");
     ExpectError("", kMissingSerialRom);
-    std::filesystem::create_directory(dir_.path() / "Serial.ROM");  // opens, but cannot be read
+    std::filesystem::create_directory(dir_.path() / "Serial.ROM");  // not a regular file
+    ExpectError("", kMissingSerialRom);
+    std::filesystem::remove(dir_.path() / "Serial.ROM");
+    // A regular file that opens, but whose first read fails (EIO).
+    std::filesystem::create_symlink("/proc/self/mem", dir_.path() / "Serial.ROM");
     ExpectError("", kBadSerialRomFile);
     std::filesystem::remove(dir_.path() / "Serial.ROM");
     dir_.Write("Serial.ROM", SerialRomImage(2047));

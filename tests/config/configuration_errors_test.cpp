@@ -20,7 +20,7 @@ void ExpectErrors(const std::vector<ErrorCase>& cases) {
         test::ConfiguredMachine run;
         test::ExitOutcome outcome = run.Read(c.text);
         EXPECT_TRUE(outcome.exited);
-        EXPECT_EQ(outcome.code, 0);
+        EXPECT_EQ(outcome.code, kExitFatalError);
         EXPECT_EQ(outcome.standardError, std::string(c.message) + "\r\n");
     }
 }

@@ -1,9 +1,6 @@
-#include <unistd.h>
-
-#include <cstdio>
-#include <functional>
 #include <string>
 
+#include "core/console_sink.h"
 #include "core/cpu_escapes.h"
 #include "tests/core/cpu_fixture.h"
 
@@ -89,30 +86,21 @@ TEST_F(CpuTest, OpcodeFortyTwoWithoutMixedTypeIsATwoByteNoOperation) {
     EXPECT_EQ(StopAddress(), 0x0303);
 }
 
-// Captures what the program writes to standard output (file descriptor 1).
-std::string CapturingStandardOutput(const std::function<void()>& body) {
-    std::fflush(stdout);
-    FILE* sink = std::tmpfile();
-    int saved = ::dup(1);
-    ::dup2(::fileno(sink), 1);
-    body();
-    ::dup2(saved, 1);
-    ::close(saved);
+// Records what the program writes to the host's console.
+class RecordingConsole : public ConsoleSink {
+public:
+    void Write(const void* bytes, size_t count) override { text.append(static_cast<const char*>(bytes), count); }
     std::string text;
-    std::rewind(sink);
-    for (int c; (c = std::fgetc(sink)) != EOF;) text.push_back(static_cast<char>(c));
-    std::fclose(sink);
-    return text;
-}
+};
 
 TEST_F(CpuTest, HostRoutinesOfOpcodeFortyTwo) {
     m.run.cpuTypeMixed = true;
-    std::string out = CapturingStandardOutput([&] {
-        // LDA #'O' host 2; LDA #'K' host 2; host 0; host 1 (exit).
-        RunProgram({0xA9, 'O', 0x42, kHostWriteConsole, 0xA9, 'K', 0x42, kHostWriteConsole, 0x42, kHostNothing,
-                    0x42, kHostExit, 0xEA, kStop});
-    });
-    EXPECT_EQ(out, "OK");
+    RecordingConsole console;
+    m.platform.console = &console;
+    // LDA #'O' host 2; LDA #'K' host 2; host 0; host 1 (exit).
+    RunProgram({0xA9, 'O', 0x42, kHostWriteConsole, 0xA9, 'K', 0x42, kHostWriteConsole, 0x42, kHostNothing, 0x42,
+                kHostExit, 0xEA, kStop});
+    EXPECT_EQ(console.text, "OK");
     EXPECT_EQ(StopAddress(), 0x030C) << "the exit event is taken right after the escape";
     EXPECT_EQ(m.attention.flags.load(), kEventExit);
     EXPECT_EQ(m.cpu.a, 'K');

@@ -48,7 +48,7 @@ TEST(StartUp, SystemRomSizes) {
         SCOPED_TRACE(c.size);
         if (c.error) {
             EXPECT_TRUE(outcome.exited);
-            EXPECT_EQ(outcome.code, 0);
+            EXPECT_EQ(outcome.code, kExitFatalError);
             EXPECT_EQ(outcome.standardError, c.error);
             EXPECT_FALSE(m.run.videoInitialised) << "a start-up error leaves the display alone";
         } else {
@@ -76,7 +76,7 @@ TEST(StartUp, ClearsRamAndResetsFromTheRomVector) {
     EXPECT_TRUE(m.run.videoInitialised);
 }
 
-TEST(FatalError, WritesTheStoredTextAndExitsWithZero) {
+TEST(FatalError, WritesTheStoredTextAndExitsWithThree) {
     const char* texts[32] = {"Not enough memory for emulator", "Missing system ROM file", "Bad system ROM file",
                              "Bad system ROM image", "Color graphics adapter required", "Configuration file error",
                              "Parameter outside of section error", "Invalid section error", "Invalid parameter error",
@@ -93,20 +93,26 @@ TEST(FatalError, WritesTheStoredTextAndExitsWithZero) {
         Machine m;
         auto outcome = RunCapturingExit([&] { FatalError(m, number); });
         EXPECT_TRUE(outcome.exited);
-        EXPECT_EQ(outcome.code, 0);
+        EXPECT_EQ(outcome.code, kExitFatalError);
         EXPECT_EQ(outcome.standardError, std::string(texts[number]) + "\r\n");
     }
 }
 
-// The program run in an empty directory reports the missing ROM and exits 0.
+// The program run in an empty directory reports the missing ROM and fails, also
+// in a scripted run, so that a CI job with a missing ROM fails.
 TEST(StartUpProgram, MissingSystemRomInEmptyDirectory) {
-    TempDirectory dir;
-    std::string command = "cd '" + dir.path().string() + "' && '" APPLE2_BINARY "' >out.txt 2>err.txt";
-    int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(dir.Read("err.txt"), "Missing system ROM file\r\n");
-    EXPECT_EQ(dir.Read("out.txt"), "");
+    for (const char* options : {"", " --headless --script steps.script --timeout 20"}) {
+        SCOPED_TRACE(options);
+        TempDirectory dir;
+        dir.Write("steps.script", "quit\n");
+        std::string command = "cd '" + dir.path().string() + "' && '" APPLE2_BINARY "'" + options +
+                              " >out.txt 2>err.txt </dev/null";
+        int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), kExitFatalError);
+        EXPECT_EQ(dir.Read("err.txt"), "Missing system ROM file\r\n");
+        EXPECT_EQ(dir.Read("out.txt"), "");
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/startup.h"
 #include "tests/cards/serial_card_fixture.h"
 
 namespace a2 {
@@ -97,7 +98,7 @@ TEST_F(SerialProgram, CardOnAnAbsentPortStopsWithoutListingAnything) {
                           "' --headless --no-audio --com1 none --com2 pty >out.txt 2>err.txt";
     int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(WEXITSTATUS(status), kExitFatalError);
     EXPECT_EQ(dir_.Read("err.txt"), "No serial port present\r\n");
     EXPECT_EQ(dir_.Read("out.txt"), "");
 }
