@@ -93,5 +93,15 @@ TEST(ReproducibleRun, AProgramCountingFlatOutStandsAtTheSameCountEachTime) {
     ExpectSameBytes(first, second);
 }
 
+TEST(ReproducibleRun, ADebuggerSessionInTheMiddleKeepsItSo) {
+    // The machine stands still in the debugger while keys arrive; the count the
+    // program reaches after X depends on where each step began and ended.
+    const std::string script =
+        "wait 50\nkey F9\nwait-screen \"Razav\" 1000\ntype D 400\\n\ntype X\\n\nwait 20\nscreen -\nquit\n";
+    Outputs first = RunOnce("--load counter.bin@300 --run 300", script);
+    Outputs second = RunOnce("--load counter.bin@300 --run 300", script);
+    ExpectSameBytes(first, second);
+}
+
 }  // namespace
 }  // namespace a2::test
