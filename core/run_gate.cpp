@@ -33,7 +33,7 @@ void RunStep(Machine& m, uint64_t cycles) {
 
 void ReleaseGate(Machine& m) {
     RunGate& gate = m.clock.gate;
-    gate.grantedCycles.store(RunGate::kClosed / 2, std::memory_order_relaxed);
+    gate.grantedCycles.store(RunGate::kForever, std::memory_order_relaxed);
     gate.granted.fetch_add(1, std::memory_order_release);
     WakeEmulation(m);
 }
@@ -59,7 +59,9 @@ bool TakeStepAtGate(Machine& m) {
     uint64_t granted = gate.granted.load(std::memory_order_acquire);
     if (granted == gate.running) return false;
     gate.running = granted;
-    gate.stopAt = m.cpu.Cycles() + gate.grantedCycles.load(std::memory_order_relaxed);
+    uint64_t cycles = gate.grantedCycles.load(std::memory_order_relaxed);
+    if (cycles == RunGate::kForever) gate.enabled = false;
+    else gate.stopAt = m.cpu.Cycles() + cycles;
     return true;
 }
 

@@ -13,7 +13,8 @@ struct Machine;
 
 struct RunGate {
     static constexpr uint64_t kClosed = ~uint64_t{0};
-    bool enabled = false;  // set before the run
+    static constexpr uint64_t kForever = ~uint64_t{0};  // a step's length: the gate opens for good
+    bool enabled = false;  // set before the run; the emulation thread's from then on
     // Steps granted (the automation's) and steps the machine has stopped after
     // (the emulation thread's, kClosed once the program has ended). Step 1 is
     // the start: the machine stops at its first instruction boundary.

@@ -84,9 +84,16 @@ TEST_F(RunGateTest, TheHostEndsAStoppedMachine) {
     SUCCEED();
 }
 
-TEST_F(RunGateTest, ReleasedItRunsOnWithoutStopping) {
-    StartLoop();
+TEST_F(RunGateTest, ReleasedItRunsOnWithoutStoppingAgain) {
+    // Released while it waits for a key, it then runs on after the key too.
+    StartMachine([this] {
+        WaitForHost(m, [this] { return HostKeyWaiting(m); });
+        SetProgramCounter(m, 0x0300);
+        RunInstructions(m);
+    });
+    Place(0x0300, {0x4C, 0x00, 0x03});
     ReleaseGate(m);
+    PostScanCode(m, 0x1E);
     while (m.clock.cycles.load() < 1'000'000) std::this_thread::yield();
     EXPECT_EQ(m.clock.gate.stopped.load(), 1u);
 }
