@@ -2,10 +2,10 @@
 
 #include <cctype>
 #include <chrono>
-#include <fstream>
 #include <thread>
 
 #include "platform/automation/cp437.h"
+#include "platform/output_file.h"
 
 namespace a2 {
 
@@ -57,14 +57,12 @@ bool TypeText(ScriptHost& host, const std::string& text) {
     return true;
 }
 
-bool WriteText(ScriptHost& host, const std::string& path, const std::string& text) {
+bool WriteText(ScriptHost& host, const std::string& path, const std::string& text, std::string& error) {
     if (path == "-") {
         host.WriteStandardOutput(text);
         return true;
     }
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    return static_cast<bool>(out);
+    return WriteOutputFile(path, text, error);
 }
 
 }  // namespace
@@ -105,9 +103,11 @@ ScriptResult RunScript(const std::vector<ScriptStep>& steps, ScriptHost& host, s
                 if (!found) return fail("text not on the screen within " + std::to_string(step.milliseconds) + " ms");
                 break;
             }
-            case ScriptStep::Kind::Screen:
-                if (!WriteText(host, step.text, ScreenAsUtf8(host.ScreenText()))) return fail("cannot write " + step.text);
+            case ScriptStep::Kind::Screen: {
+                std::string error;
+                if (!WriteText(host, step.text, ScreenAsUtf8(host.ScreenText()), error)) return fail("cannot write " + error);
                 break;
+            }
             case ScriptStep::Kind::Screenshot: {
                 std::string error;
                 if (!host.WriteScreenshot(step.text, error)) return fail(error);
