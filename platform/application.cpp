@@ -70,6 +70,14 @@ bool ReadLabelFiles(const Options& options, Machine& m) {
     return true;
 }
 
+// A thread, a descriptor or a pseudo-terminal the host cannot give is error 0,
+// as memory is.
+int ResourceFailure(const std::string& detail) {
+    std::string text = FatalErrorText(kNotEnoughMemory, detail);
+    WriteStandardError(text.data(), text.size());
+    return kExitFatalError;
+}
+
 // The emulation thread; one that still runs when the host side ends early (an
 // exception) is asked to quit and awaited, so that ShutDown still runs.
 class EmulationThread {
@@ -111,14 +119,16 @@ int Run(const Options& options, Machine& machine) {
     if (!ReadLoads(options, machine) || !ReadLabelFiles(options, machine)) return kExitBadOption;
     machine.hostStart.diskImages = options.images;
     SerialPortSet serialPorts(std::to_array(options.com));
+    if (serialPorts.PseudoTerminalFailed()) return ResourceFailure(serialPorts.Error());
     if (!serialPorts.Error().empty()) {
         std::fprintf(stderr, "apple2: %s\n", serialPorts.Error().c_str());
         return kExitBadOption;
     }
     machine.platform.serialPorts = &serialPorts;
+    // A notice for the user, kept apart from the emulated program's output.
     machine.hostStart.started = [&serialPorts] {
-        std::fputs(serialPorts.PseudoTerminalList().c_str(), stdout);
-        std::fflush(stdout);
+        std::string list = serialPorts.PseudoTerminalList();
+        WriteStandardError(list.data(), list.size());
     };
     TickSource ticks;
     machine.platform.interrupts = &ticks;
@@ -163,10 +173,9 @@ int RunApplication(const Options& options) {
     try {
         return Run(options, machine);
     } catch (const std::system_error& error) {
-        // A thread or a descriptor the host cannot give is error 0, as memory is.
-        std::string text = FatalErrorText(kNotEnoughMemory, error.what());
-        WriteStandardError(text.data(), text.size());
-        return kExitFatalError;
+        // The machine may have told a fatal error of its own already.
+        if (machine.host.exitStatus.load() == kExitFatalError) return kExitFatalError;
+        return ResourceFailure(error.what());
     }
 }
 
