@@ -1,9 +1,10 @@
-// The cost of the eager display: one store into a visible hi-res or text page,
+// The cost of the eager display: one store into a visible hi-res, text or lo-res page,
 // a full hi-res redraw, and the hand-off of a picture to the presenter, whose
 // share of emulation time is given for its 64 hand-offs a second.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 #include "core/machine.h"
@@ -14,12 +15,13 @@ namespace a2 {
 namespace {
 
 struct BenchMachine {
-    explicit BenchMachine(std::unique_ptr<DisplayAdapter> display, uint16_t mode) : adapter(std::move(display)) {
+    // The soft switches given are read in turn once the display is set up.
+    BenchMachine(std::unique_ptr<DisplayAdapter> display, std::initializer_list<uint16_t> switches)
+        : adapter(std::move(display)) {
         m.memory.apple.reset(new uint8_t[0x10000]());
         m.platform.display = adapter.get();
         InitDisplay(m);
-        ReadMemory(m, mode);
-        ReadMemory(m, 0xC050);
+        for (uint16_t address : switches) ReadMemory(m, address);
     }
     std::unique_ptr<DisplayAdapter> adapter;
     Machine m;
@@ -27,7 +29,7 @@ struct BenchMachine {
 
 std::unique_ptr<DisplayAdapter> AdapterFor(int64_t cga) { return cga ? DisplayAdapter::MakeCga() : DisplayAdapter::MakeEga(9); }
 
-void VisibleStore(benchmark::State& state, uint16_t mode, uint16_t page) {
+void VisibleStore(benchmark::State& state, std::initializer_list<uint16_t> mode, uint16_t page) {
     BenchMachine bench(AdapterFor(state.range(0)), mode);
     uint16_t offset = 0;
     uint8_t value = 0;
@@ -39,18 +41,23 @@ void VisibleStore(benchmark::State& state, uint16_t mode, uint16_t page) {
     state.SetLabel(state.range(0) ? "CGA" : "EGA");
 }
 
-void BM_VisibleHiresStore(benchmark::State& state) { VisibleStore(state, 0xC057, 0x2000); }
-void BM_VisibleTextStore(benchmark::State& state) { VisibleStore(state, 0xC051, 0x0400); }
+constexpr std::initializer_list<uint16_t> kHires = {0xC057, 0xC050};
+constexpr std::initializer_list<uint16_t> kText = {0xC051};
+constexpr std::initializer_list<uint16_t> kLores = {0xC056, 0xC050};
+
+void BM_VisibleHiresStore(benchmark::State& state) { VisibleStore(state, kHires, 0x2000); }
+void BM_VisibleTextStore(benchmark::State& state) { VisibleStore(state, kText, 0x0400); }
+void BM_VisibleLoresStore(benchmark::State& state) { VisibleStore(state, kLores, 0x0400); }
 
 void BM_FullHiresRedraw(benchmark::State& state) {
-    BenchMachine bench(AdapterFor(state.range(0)), 0xC057);
+    BenchMachine bench(AdapterFor(state.range(0)), kHires);
     for (int i = 0; i < 0x2000; ++i) bench.m.Ram()[0x2000 + i] = static_cast<uint8_t>(i * 13);
     for (auto _ : state) FullRedraw(bench.m);
     state.SetLabel(state.range(0) ? "CGA" : "EGA");
 }
 
 void BM_PublishFrame(benchmark::State& state) {
-    BenchMachine bench(AdapterFor(state.range(0)), 0xC057);
+    BenchMachine bench(AdapterFor(state.range(0)), kHires);
     for (auto _ : state) PublishFrame(bench.m);
     // 64 hand-offs in every second of emulation: the share is 6,400 times the
     // seconds one takes, in percent.
@@ -61,6 +68,7 @@ void BM_PublishFrame(benchmark::State& state) {
 
 BENCHMARK(BM_VisibleHiresStore)->Arg(0)->Arg(1);
 BENCHMARK(BM_VisibleTextStore)->Arg(0)->Arg(1);
+BENCHMARK(BM_VisibleLoresStore)->Arg(0)->Arg(1);
 BENCHMARK(BM_FullHiresRedraw)->Arg(0)->Arg(1);
 BENCHMARK(BM_PublishFrame)->Arg(0)->Arg(1);
 

@@ -6,6 +6,7 @@
 #include "core/slot_routing.h"
 #include "core/startup.h"
 #include "debugger/breakpoints.h"
+#include "debugger/execution_trace.h"
 
 namespace a2 {
 
@@ -64,7 +65,7 @@ void InstallAttentionHandlers(Machine& m) {
     h[0] = CheckBreakpoints;
     h[1] = TraceStep;
     h[2] = DebuggerEvent;
-    h[3] = ClearReservedEvent<3>;
+    h[3] = ExecutionTraceStep;
     h[4] = ClearReservedEvent<4>;
     h[5] = ClearReservedEvent<5>;
     h[6] = ResetEvent;

@@ -9,6 +9,7 @@
 #include "cards/drive_attach.h"
 #include "cards/floppy_controller.h"
 #include "config/configuration.h"
+#include "core/attention.h"
 #include "core/cpu.h"
 #include "core/host_files.h"
 #include "core/interrupt_source.h"
@@ -70,8 +71,10 @@ void RunProgram(Machine& m) {
     } catch (const std::system_error& error) {
         FatalError(m, kNotEnoughMemory, error.what());
     }
-    if (m.hostStart.started) m.hostStart.started();
     FetchNextInstruction(m);
+    if (m.hostStart.started) m.hostStart.started();
+    // What the host started meanwhile (an execution trace) sees the first instruction too.
+    if (m.cpu.attention.load() != 0) AttentionDispatcher(m);
     RunInstructions(m);
     // The instruction stream returns only when the host asked the program to end
     // (its window closed, a signal, the automation): end as the exit event does.

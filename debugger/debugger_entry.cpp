@@ -55,9 +55,11 @@ void EnterDebugger(Machine& m) {
         ClearEvent(m, kEventTrace);
         GiveScreenToApple(m);
         ArmBreakpoints(m);
-        // Checked from the first instruction on, not from the next timer tick:
-        // a short loop would otherwise run past the breakpoint unchecked.
-        if (m.attention.flags.load() & kEventBreakpoints) m.debugger.snapshot.status |= kAttentionBit;
+        // Breakpoints are checked, and the execution trace goes on, from the
+        // first instruction on, not from the next timer tick: a short loop would
+        // otherwise run past a breakpoint unchecked.
+        if (m.attention.flags.load() & (kEventBreakpoints | kEventExecutionTrace))
+            m.debugger.snapshot.status |= kAttentionBit;
         m.run.debuggerActive = false;
     }
     ClearKeyStrobe(m);

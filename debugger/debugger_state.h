@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "console/text_window.h"
+#include "debugger/execution_trace.h"
 #include "debugger/symbols.h"
 
 namespace a2 {
@@ -125,6 +126,7 @@ struct DebuggerState {
     CommandLine line;
     PatternBuffer pattern;
     SymbolTable symbols;  // from the host's label files
+    ExecutionTrace trace;
 };
 
 }  // namespace a2

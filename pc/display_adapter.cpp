@@ -36,6 +36,8 @@ void DisplayAdapter::SetMode(uint8_t mode) {
     } else {
         SetCgaMode(mode, keepMemory);
     }
+    UpdateCellSegment();
+    UpdatePlanarSegment();
 }
 
 void DisplayAdapter::SetCursorShape(uint16_t shape) { cursorShape_ = shape; }
@@ -59,39 +61,6 @@ void DisplayAdapter::GetEgaInformation(uint8_t& colourMono, uint8_t& memory, uin
     colourMono = 0;  // colour
     memory = 3;      // 256 KB
     switchSetting = switchSetting_;
-}
-
-void DisplayAdapter::OutPort(uint16_t port, uint8_t value) {
-    switch (port) {
-    case kCrtcIndex:
-        crtcIndex_ = value & 0x1F;
-        break;
-    case kCrtcData:
-        crtc_[crtcIndex_] = value;
-        break;
-    case kCgaModeControl:
-        if (family_ == AdapterFamily::Cga) modeControl_ = value & 0x3F;
-        break;
-    case kCgaColourSelect:
-        if (family_ == AdapterFamily::Cga) colourSelect_ = value & 0x3F;
-        break;
-    case kSequencerIndex:
-        sequencerIndex_ = value & 0x07;
-        break;
-    case kSequencerData:
-        if (family_ == AdapterFamily::Ega && sequencerIndex_ == kSequencerMapMask) mapMask_ = value & 0x0F;
-        break;
-    case kGraphicsIndex:
-        graphicsIndex_ = value & 0x0F;
-        break;
-    case kGraphicsData:
-        if (family_ != AdapterFamily::Ega) break;
-        if (graphicsIndex_ == kGraphicsReadMapSelect) readMap_ = value & 0x03;
-        if (graphicsIndex_ == kGraphicsMiscellaneous) miscellaneous_ = value & 0x0F;
-        break;
-    default:
-        break;
-    }
 }
 
 long DisplayAdapter::PlaneOffset(uint16_t segment, uint16_t offset) const {
@@ -131,6 +100,35 @@ void DisplayAdapter::WriteScreen(uint16_t segment, uint16_t offset, uint8_t valu
     planes &= mapMask_;
     for (int plane = 0; plane < 4; ++plane) {
         if (planes & (1 << plane)) memory_[PlaneIndex(plane, at)] = value;
+    }
+}
+
+void DisplayAdapter::WriteCellByAccesses(uint16_t segment, uint16_t offset, uint8_t character, uint8_t attribute) {
+    WriteScreen(segment, offset, character);
+    WriteScreen(segment, static_cast<uint16_t>(offset + 1), attribute);
+}
+
+void DisplayAdapter::MergeBitsByAccesses(uint16_t segment, uint16_t offset, uint32_t mask, uint32_t bits) {
+    int count = 4;
+    while (count > 0 && (mask & (0xFFu << (32 - 8 * count))) == 0) --count;
+    MergeBytesByAccesses(segment, offset, mask, bits, count);
+}
+
+void DisplayAdapter::MergeBytesByAccesses(uint16_t segment, uint16_t offset, uint32_t mask, uint32_t bits, int count) {
+    for (int k = 0; k < count; ++k) {
+        auto byteMask = static_cast<uint8_t>(mask >> (24 - 8 * k));
+        auto at = static_cast<uint16_t>(offset + k);
+        auto wanted = static_cast<uint8_t>(bits >> (24 - 8 * k));
+        WriteScreen(segment, at, static_cast<uint8_t>((ReadScreen(segment, at) & ~byteMask) | (wanted & byteMask)));
+    }
+}
+
+void DisplayAdapter::MergePlanePairsByAccesses(uint16_t segment, uint16_t offset, uint16_t mask, uint8_t planes,
+                                               PlaneBits bits) {
+    for (uint8_t plane = 0; plane < 4; ++plane) {
+        if (!(planes & (1 << plane))) continue;
+        SelectPlane(plane);
+        MergeBytesByAccesses(segment, offset, static_cast<uint32_t>(mask) << 16, static_cast<uint32_t>(bits[plane]) << 16, 2);
     }
 }
 

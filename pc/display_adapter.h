@@ -3,6 +3,7 @@
 // memory the processor sees at $A000 (EGA) and $B800. The emulation thread
 // drives it; the presenter gets copies of its picture through Publish.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -39,6 +40,8 @@ inline constexpr uint8_t kModeControlBlink = 0x20;
 
 class DisplayAdapter : public TextScreen {
 public:
+    using PlaneBits = std::array<uint16_t, 4>;
+
     // An EGA reporting the given switch setting (3 or 9: an enhanced colour
     // display), or a CGA. Both start in PC mode 03h, as the PC's BIOS leaves it.
     static std::unique_ptr<DisplayAdapter> MakeEga(uint8_t switchSetting);
@@ -57,12 +60,106 @@ public:
     void GetEgaInformation(uint8_t& colourMono, uint8_t& memory, uint8_t& switchSetting) const;
     uint8_t BiosModeControlByte() const { return biosModeControl_; }  // BIOS data 0040:0065
 
-    void OutPort(uint16_t port, uint8_t value);
+    // In the header so that a write to a constant port folds to its register.
+    void OutPort(uint16_t port, uint8_t value) {
+        switch (port) {
+        case kCrtcIndex:
+            crtcIndex_ = value & 0x1F;
+            break;
+        case kCrtcData:
+            crtc_[crtcIndex_] = value;
+            break;
+        case kCgaModeControl:
+            if (family_ == AdapterFamily::Cga) modeControl_ = value & 0x3F;
+            break;
+        case kCgaColourSelect:
+            if (family_ == AdapterFamily::Cga) colourSelect_ = value & 0x3F;
+            break;
+        case kSequencerIndex:
+            sequencerIndex_ = value & 0x07;
+            break;
+        case kSequencerData:
+            if (family_ == AdapterFamily::Ega && sequencerIndex_ == kSequencerMapMask) {
+                mapMask_ = value & 0x0F;
+                UpdateCellSegment();
+            }
+            break;
+        case kGraphicsIndex:
+            graphicsIndex_ = value & 0x0F;
+            break;
+        case kGraphicsData:
+            if (family_ != AdapterFamily::Ega) break;
+            if (graphicsIndex_ == kGraphicsReadMapSelect) readMap_ = value & 0x03;
+            if (graphicsIndex_ == kGraphicsMiscellaneous) {
+                miscellaneous_ = value & 0x0F;
+                UpdateCellSegment();
+                UpdatePlanarSegment();
+            }
+            break;
+        default:
+            break;
+        }
+    }
 
     // Screen memory at segment:offset, through the adapter's address decoding
     // (EGA: memory map, map mask, read map select, odd/even addressing).
     uint8_t ReadScreen(uint16_t segment, uint16_t offset) const;
     void WriteScreen(uint16_t segment, uint16_t offset, uint8_t value);
+
+    // The video code's commonest screen accesses. Each does exactly what its
+    // port writes and single-byte accesses would do, registers included, but
+    // straight in memory when the decoding of the moment allows it.
+    //
+    // A text cell: the character at offset, the attribute after it.
+    [[gnu::always_inline]] void WriteCell(uint16_t segment, uint16_t offset, uint8_t character, uint8_t attribute) {
+        if (segment != cellSegment_ || offset >= kDirectCellsEnd - 1) {
+            WriteCellByAccesses(segment, offset, character, attribute);
+            return;
+        }
+        uint8_t* cell = memory_.data() + offset;
+        cell[0] = character;
+        cell[1] = attribute;
+    }
+    // Replaces the bits under mask of the bytes from offset, the first byte in
+    // bits 31-24, up to the last byte the mask reaches: reads each through the
+    // read map, writes it back through the map mask.
+    [[gnu::always_inline]] void MergeBits(uint16_t segment, uint16_t offset, uint32_t mask, uint32_t bits) {
+        if (family_ != AdapterFamily::Cga || segment != kCgaSegment || offset > kCgaWindowSize - 4) {
+            MergeBitsByAccesses(segment, offset, mask, bits);
+            return;
+        }
+        uint8_t* buffer = memory_.data();
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; ++k) {
+            auto byteMask = static_cast<uint8_t>(mask >> (24 - 8 * k));
+            if (byteMask == 0) continue;
+            uint8_t& byte = buffer[(offset + k) & (kCgaBufferSize - 1)];
+            byte = static_cast<uint8_t>((byte & ~byteMask) | (bits >> (24 - 8 * k) & byteMask));
+        }
+    }
+    // For each plane p of planes in turn, lowest first: selects p for reading
+    // (graphics register 4) and writing (the map mask), then merges mask and
+    // bits[p] into the big-endian pair at offset.
+    [[gnu::always_inline]] void MergePlanePairs(uint16_t segment, uint16_t offset, uint16_t mask, uint8_t planes,
+                                                PlaneBits bits) {
+        if (segment != planarSegment_ || planes == 0) {
+            MergePlanePairsByAccesses(segment, offset, mask, planes, bits);
+            return;
+        }
+        uint8_t* memory = memory_.data();
+        uint8_t last = 0;
+#pragma GCC unroll 4
+        for (uint8_t plane = 0; plane < 4; ++plane) {
+            if (!(planes & (1 << plane))) continue;
+            uint8_t& high = memory[PlaneIndex(plane, offset)];
+            uint8_t& low = memory[PlaneIndex(plane, static_cast<uint16_t>(offset + 1))];
+            high = static_cast<uint8_t>((high & ~(mask >> 8)) | (bits[plane] & mask) >> 8);
+            low = static_cast<uint8_t>((low & ~mask) | (bits[plane] & mask));
+            last = plane;
+        }
+        // The earlier selections are overwritten by the last; only it shows.
+        SelectPlane(last);
+    }
 
     // The text buffer at the start of screen memory, the page BIOS text modes show.
     uint8_t* TextCells() override;
@@ -95,6 +192,44 @@ private:
         return offset | static_cast<size_t>((plane ^ offset) & 1) << 16;
     }
 
+    static constexpr uint16_t kCgaSegment = 0xB800;
+    static constexpr uint32_t kCgaWindowSize = 0x8000;  // $B800:0000-7FFF, the 16 KB buffer twice
+    static constexpr uint32_t kCgaBufferSize = 0x4000;
+    static constexpr uint16_t kPlanesSegment = 0xA000;
+    // Cell bytes below this offset need no wrapping in either family.
+    static constexpr uint16_t kDirectCellsEnd = kCgaBufferSize;
+    static constexpr uint32_t kNoSegment = 0x10000;
+
+    // The segments at which the fast accesses may go straight to memory, worked
+    // out again whenever a register they depend on changes (kNoSegment: at
+    // none). Cells: the CGA's buffer, or the EGA's odd/even text planes with
+    // planes 0 and 1 alone in the map mask, where either parity of offset lands
+    // on its own byte. Planes: the EGA's planar addressing.
+    void UpdateCellSegment() {
+        if (family_ == AdapterFamily::Cga) {
+            cellSegment_ = kCgaSegment;
+            return;
+        }
+        bool oddEvenAtA000 = (miscellaneous_ & 0x0A) == 0x02;
+        cellSegment_ = oddEvenAtA000 && mapMask_ == 0x03 ? kPlanesSegment : kNoSegment;
+    }
+    void UpdatePlanarSegment() {
+        bool planarAtA000 = family_ == AdapterFamily::Ega && (miscellaneous_ & 0x0A) == 0;
+        planarSegment_ = planarAtA000 ? kPlanesSegment : kNoSegment;
+    }
+    void SelectPlane(uint8_t plane) {
+        OutPort(kGraphicsIndex, kGraphicsReadMapSelect);
+        OutPort(kGraphicsData, plane);
+        OutPort(kSequencerIndex, kSequencerMapMask);
+        OutPort(kSequencerData, static_cast<uint8_t>(1 << plane));
+    }
+    // The fast accesses through the address decoding, byte by byte.
+    [[gnu::cold]] void WriteCellByAccesses(uint16_t segment, uint16_t offset, uint8_t character, uint8_t attribute);
+    [[gnu::cold]] void MergeBitsByAccesses(uint16_t segment, uint16_t offset, uint32_t mask, uint32_t bits);
+    void MergeBytesByAccesses(uint16_t segment, uint16_t offset, uint32_t mask, uint32_t bits, int count);
+    [[gnu::cold]] void MergePlanePairsByAccesses(uint16_t segment, uint16_t offset, uint16_t mask, uint8_t planes,
+                                                 PlaneBits bits);
+
     void SetEgaMode(uint8_t mode, bool keepMemory);
     void SetCgaMode(uint8_t mode, bool keepMemory);
     void ClearText(size_t bytes);
@@ -121,6 +256,8 @@ private:
     uint8_t graphicsIndex_ = 0;
     uint8_t readMap_ = 0;
     uint8_t miscellaneous_ = 0x0E;  // graphics controller register 6
+    uint32_t cellSegment_ = kNoSegment;
+    uint32_t planarSegment_ = kNoSegment;
     TripleBuffer<ScreenImage> pictures_;
     TripleBuffer<ScreenImage> sharedPictures_;  // for the readers other than the presenter
     std::mutex sharedReaders_;                  // they take turns among themselves only

@@ -15,6 +15,21 @@ constexpr uint32_t Rgb(int red, int green, int blue) {
 
 constexpr uint16_t kCursorHidden = 0x2000;
 
+// A text picture's cursor: a shape that is not hidden, in a cell of the screen.
+bool HasCursor(const ScreenImage& image) {
+    bool onScreen = image.cursorRow >= 0 && image.cursorRow < TextScreen::kRows && image.cursorColumn >= 0 &&
+                    image.cursorColumn < image.columns;
+    return (image.cursorShape & kCursorHidden) == 0 && onScreen;
+}
+
+bool HasFlashingCells(const ScreenImage& image) {
+    if (!image.blinkEnabled) return false;
+    for (int cell = 0; cell < image.columns * TextScreen::kRows; ++cell) {
+        if (image.data[2 * cell + 1] & 0x80) return true;
+    }
+    return false;
+}
+
 void RenderText(const ScreenImage& image, BlinkPhase phase, const uint32_t (&colours)[16], RgbFrame& frame) {
     int cellHeight = image.lines / TextScreen::kRows;
     for (int row = 0; row < TextScreen::kRows; ++row) {
@@ -31,9 +46,7 @@ void RenderText(const ScreenImage& image, BlinkPhase phase, const uint32_t (&col
             }
         }
     }
-    bool cursorOnScreen = image.cursorRow >= 0 && image.cursorRow < TextScreen::kRows && image.cursorColumn >= 0 &&
-                          image.cursorColumn < image.columns;
-    if ((image.cursorShape & kCursorHidden) || !phase.cursorShown || !cursorOnScreen) return;
+    if (!HasCursor(image) || !phase.cursorShown) return;
     int start = (image.cursorShape >> 8) & 0x1F;
     int end = image.cursorShape & 0x1F;
     if (cellHeight != 8 && end < 8) {
@@ -84,6 +97,11 @@ uint32_t PaletteColour(uint8_t value, bool sixBitColour) {
     int red = level(2, 4), green = level(1, 4), blue = level(0, 4);
     if ((value & 0x17) == 0x06) green = 85;  // brown
     return Rgb(red, green, blue);
+}
+
+BlinkPhase VisibleBlinkPhase(const ScreenImage& image, BlinkPhase phase) {
+    if (image.layout != ScreenLayout::Text) return {};
+    return {phase.charactersShown || !HasFlashingCells(image), phase.cursorShown || !HasCursor(image)};
 }
 
 void RenderFrame(const ScreenImage& image, BlinkPhase phase, RgbFrame& frame) {

@@ -20,6 +20,7 @@ struct RgbFrame {
 struct BlinkPhase {
     bool charactersShown = true;
     bool cursorShown = true;
+    bool operator==(const BlinkPhase&) const = default;
 };
 
 // The adapter's blink rates, counted in its frames of 1/60 s: characters 16
@@ -32,5 +33,9 @@ BlinkPhase BlinkPhaseAtFrame(uint64_t frame);
 uint32_t PaletteColour(uint8_t value, bool sixBitColour);
 
 void RenderFrame(const ScreenImage& image, BlinkPhase phase, RgbFrame& frame);
+
+// The phase as the picture shows it: a half the picture has nothing blinking
+// for reads as shown, so that two phases drawing the same frame compare equal.
+BlinkPhase VisibleBlinkPhase(const ScreenImage& image, BlinkPhase phase);
 
 }  // namespace a2

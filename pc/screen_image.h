@@ -30,6 +30,8 @@ struct ScreenImage {
     // 16 KB buffer.
     static constexpr int kDataSize = 4 * 8000;
     uint8_t data[kDataSize] = {};
+
+    bool operator==(const ScreenImage&) const = default;
 };
 
 }  // namespace a2

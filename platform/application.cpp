@@ -16,6 +16,7 @@
 #include "core/host_interrupts.h"
 #include "core/machine.h"
 #include "core/startup.h"
+#include "debugger/execution_trace.h"
 #include "pc/display_adapter.h"
 #include "platform/automation/automation.h"
 #include "platform/exit_write_back.h"
@@ -29,6 +30,7 @@
 #include "platform/signals.h"
 #include "platform/standard_output.h"
 #include "platform/tick_source.h"
+#include "platform/trace_file.h"
 
 namespace a2 {
 
@@ -78,6 +80,21 @@ int ResourceFailure(const std::string& detail) {
     return kExitFatalError;
 }
 
+std::unique_ptr<TraceFile> OpenTrace(const Options& options, Machine& m) {
+    if (options.traceFile.empty()) return nullptr;
+    std::string error;
+    std::unique_ptr<TraceFile> trace = TraceFile::Open(options.traceFile, error);
+    if (!trace) {
+        std::fprintf(stderr, "apple2: trace %s: %s\n", options.traceFile.c_str(), error.c_str());
+        return nullptr;
+    }
+    ExecutionTrace& t = m.debugger.trace;
+    t.output = trace.get();
+    t.ringSize = options.traceLast;
+    t.ring.reserve(options.traceLast);
+    return trace;
+}
+
 // The emulation thread; one that still runs when the host side ends early (an
 // exception) is asked to quit and awaited, so that ShutDown still runs.
 class EmulationThread {
@@ -125,11 +142,6 @@ int Run(const Options& options, Machine& machine) {
         return kExitBadOption;
     }
     machine.platform.serialPorts = &serialPorts;
-    // A notice for the user, kept apart from the emulated program's output.
-    machine.hostStart.started = [&serialPorts] {
-        std::string list = serialPorts.PseudoTerminalList();
-        WriteStandardError(list.data(), list.size());
-    };
     TickSource ticks;
     machine.platform.interrupts = &ticks;
     machine.timer.slowdownCount = options.slowdown;
@@ -148,6 +160,15 @@ int Run(const Options& options, Machine& machine) {
     Automation automation(machine);
     automation.SetScreenAccess(MakeScreenAccess(*display));
     if (std::optional<int> status = automation.Prepare(options, signals.ArrivedDescriptor())) return *status;
+    std::unique_ptr<TraceFile> trace = OpenTrace(options, machine);
+    if (!options.traceFile.empty() && !trace) return kExitBadOption;
+    const bool traceFromStart = trace && !automation.ControlsTrace();
+    machine.hostStart.started = [&serialPorts, &machine, traceFromStart] {
+        // A notice for the user, kept apart from the emulated program's output.
+        std::string list = serialPorts.PseudoTerminalList();
+        WriteStandardError(list.data(), list.size());
+        if (traceFromStart) StartExecutionTrace(machine);
+    };
 
     std::atomic<bool> ended{false};
     ExitWriteBack exitWriteBack(machine, ended);
@@ -161,6 +182,11 @@ int Run(const Options& options, Machine& machine) {
     }
     int exitCode = emulation.Join();
     automation.Finish();
+    if (trace) {
+        FinishExecutionTrace(machine);
+        std::string error;
+        if (!trace->Close(error)) std::fprintf(stderr, "apple2: trace %s: %s\n", options.traceFile.c_str(), error.c_str());
+    }
     standardOutput.Finish();
     return exitCode;
 }

@@ -3,22 +3,14 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/hex_number.h"
+
 namespace a2 {
 
 namespace {
 
-bool ParseHex16(const std::string& text, uint16_t& value) {
-    if (text.empty() || text.size() > 6) return false;
-    std::string digits = text;
-    if (digits[0] == '$') digits.erase(0, 1);
-    else if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) digits.erase(0, 2);
-    if (digits.empty() || digits.size() > 4) return false;
-    char* end = nullptr;
-    unsigned long v = std::strtoul(digits.c_str(), &end, 16);
-    if (*end != '\0') return false;
-    value = static_cast<uint16_t>(v);
-    return true;
-}
+// A ring of this many instructions takes some 200 MB.
+constexpr long kMostTracedInstructions = 20'000'000;
 
 bool ParseInt(const std::string& text, long low, long high, long& value) {
     if (text.empty()) return false;
@@ -115,6 +107,14 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             if (!next(v)) return false;
             if (v.empty()) return error = "--labels takes a label file", false;
             options.labelFiles.push_back(v);
+        } else if (arg == "--trace") {
+            if (!next(options.traceFile)) return false;
+            if (options.traceFile.empty()) return error = "--trace takes a file name", false;
+        } else if (arg == "--trace-last") {
+            if (!next(v)) return false;
+            if (!ParseInt(v, 1, kMostTracedInstructions, n))
+                return error = "--trace-last takes a number from 1 to " + std::to_string(kMostTracedInstructions), false;
+            options.traceLast = static_cast<size_t>(n);
         } else if (arg == "--script") {
             if (!next(options.script)) return false;
         } else if (arg == "--timeout") {
@@ -128,6 +128,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             return false;
         }
     }
+    if (options.traceLast != 0 && options.traceFile.empty()) return error = "--trace-last needs --trace FILE", false;
     return true;
 }
 
@@ -153,7 +154,10 @@ std::string UsageText() {
            "                         (default for COM2-COM4) or a serial device path\n"
            "Debugger:\n"
            "  --labels FILE          names from an ld65 label file (ld65 -Ln FILE) for the\n"
-           "                         debugger; may be repeated\n"
+           "                         debugger and the trace; may be repeated\n"
+           "  --trace FILE           write every instruction run to FILE, or those from a\n"
+           "                         script's trace on to its trace off\n"
+           "  --trace-last N         keep only the last N instructions and write them at the end\n"
            "Automation:\n"
            "  --load FILE@ADDR       copy FILE into memory at hexadecimal ADDR before reset\n"
            "  --run ADDR             start at hexadecimal ADDR instead of the reset vector\n"

@@ -1,6 +1,7 @@
 // Host options of the platform layer. Without any of them the program behaves
 // as the machine's own rules say: files from the current directory, exit code 0.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +28,8 @@ struct Options {
     std::vector<LoadRequest> loads;
     std::optional<uint16_t> runAddress;
     std::vector<std::string> labelFiles;  // ld65 -Ln label files for the debugger
+    std::string traceFile;      // the execution trace
+    size_t traceLast = 0;       // keep only the last N instructions; 0: all
     std::string script;  // a file, or "-" for standard input
     double timeoutSeconds = 0;  // 0: none
     std::vector<std::string> images;  // for drives 1 and 2 of the last disk controller

@@ -63,21 +63,11 @@ void InitParityPlane(Machine& m) {
     if (!m.platform.display || !m.run.egaPresent) return;
     DisplayAdapter& adapter = Adapter(m);
     adapter.SetMode(0x0D);
-    SelectWritePlanes(m, 0x02);
+    SelectWritePlanes(adapter, 0x02);
     for (uint16_t i = 0; i < kParityPlaneBytes; ++i) {
         adapter.WriteScreen(m.video.screenSegment, static_cast<uint16_t>(kParityPlaneStart + i), kEvenOddParity);
     }
     m.video.dualPagesCurrent = false;
-}
-
-void SelectReadPlane(Machine& m, uint8_t plane) {
-    Adapter(m).OutPort(kGraphicsIndex, kGraphicsReadMapSelect);
-    Adapter(m).OutPort(kGraphicsData, plane);
-}
-
-void SelectWritePlanes(Machine& m, uint8_t mask) {
-    Adapter(m).OutPort(kSequencerIndex, kSequencerMapMask);
-    Adapter(m).OutPort(kSequencerData, mask);
 }
 
 void MoveTextBufferToA000(Machine& m) {

@@ -2,8 +2,12 @@
 
 #include "console/text_window.h"
 #include "core/machine.h"
+#include "video/hires_cga.h"
+#include "video/hires_ega.h"
+#include "video/lores_display.h"
 #include "video/page_writes.h"
 #include "video/soft_switches.h"
+#include "video/text_display.h"
 #include "video/video_internal.h"
 
 namespace a2 {

@@ -22,6 +22,34 @@ constexpr bool HiresPositionOf(uint16_t pageOffset, HiresPosition& position) {
     return true;
 }
 
+// The row of a page offset within the 64-row group its line offset (O AND $7F)
+// begins: Y = the row of the line offset alone + this.
+constexpr int HiresRowInGroup(uint16_t pageOffset) { return 8 * ((pageOffset >> 7) & 7) + (pageOffset >> 10); }
+
+// Where the byte at each line offset L (0-$7F) of a page lands on a screen of
+// bitsPerPixel bits a pixel whose row Y starts at rowOffset(Y), when the rest of
+// the page offset is 0: the screen offset of its first pixel's byte, the shift
+// of that pixel in it, and the parity of its column C; holes are not shown.
+struct HiresLineSpot {
+    uint16_t offset;
+    uint8_t shift;
+    uint8_t columnParity;
+    bool shown;
+};
+
+template <typename RowOffset>
+constexpr std::array<HiresLineSpot, 128> BuildHiresLineSpots(int bitsPerPixel, RowOffset rowOffset) {
+    std::array<HiresLineSpot, 128> spots{};
+    for (uint16_t line = 0; line < 128; ++line) {
+        HiresPosition position{};
+        if (!HiresPositionOf(line, position)) continue;
+        int firstBit = 7 * bitsPerPixel * position.column;
+        spots[line] = {static_cast<uint16_t>(rowOffset(position.row) + (firstBit >> 3)), static_cast<uint8_t>(firstBit & 7),
+                       static_cast<uint8_t>(position.column & 1), true};
+    }
+    return spots;
+}
+
 // The page offset of the first byte of row Y.
 constexpr uint16_t HiresRowOffset(int row) {
     return static_cast<uint16_t>(((row & 7) << 10) | (((row >> 3) & 7) << 7) | (row >> 6) * 40);

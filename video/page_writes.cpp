@@ -1,7 +1,10 @@
 #include "video/page_writes.h"
 
 #include "video/display.h"
-#include "video/video_internal.h"
+#include "video/hires_cga.h"
+#include "video/hires_ega.h"
+#include "video/lores_display.h"
+#include "video/text_display.h"
 
 namespace a2 {
 
@@ -37,17 +40,19 @@ void EgaHiresPageWrite(Machine& m, uint16_t address, uint8_t value) {
     if (m.run.debuggerActive) return;
     uint8_t state = m.video.displayState;
     if (state & (kText | kLores)) return;
-    if (!DualPageHires(m)) {
-        if (!(state & kOtherPageShown)) DrawEgaHiresByte(m, static_cast<uint16_t>(address - kPage), value, kEgaScreenPage1);
+    uint16_t screenPage = kEgaScreenPage1;
+    if (DualPageHires(m)) {
+        // Screen pages left stale (the flag was clear meanwhile) are brought up to
+        // date before the program can flip to one of them.
+        if (!m.video.dualPagesCurrent) {
+            FullRedraw(m);
+            return;
+        }
+        screenPage = kDualScreenPage;
+    } else if (state & kOtherPageShown) {
         return;
     }
-    // Screen pages left stale (the flag was clear meanwhile) are brought up to
-    // date before the program can flip to one of them.
-    if (!m.video.dualPagesCurrent) {
-        FullRedraw(m);
-        return;
-    }
-    DrawEgaHiresByte(m, static_cast<uint16_t>(address - kPage), value, kDualScreenPage);
+    DrawEgaHiresByte(m, static_cast<uint16_t>(address - kPage), value, screenPage);
 }
 
 }  // namespace

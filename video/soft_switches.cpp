@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "video/display.h"
+#include "video/text_display.h"
 #include "video/video_internal.h"
 
 namespace a2 {

@@ -2,6 +2,7 @@
 // of the page is in block O shr 7, and the first 120 bytes of each 128-byte
 // block are three 40-byte rows k, k + 8 and k + 16; the last eight are holes.
 #pragma once
+#include <array>
 #include <cstdint>
 
 namespace a2 {
@@ -18,6 +19,13 @@ constexpr int TextCellOffset(uint16_t pageOffset) {
     int row = 8 * group + (pageOffset >> 7);
     return 80 * row + 2 * column;
 }
+
+// TextCellOffset of every page offset, for the stores into a visible page.
+inline constexpr std::array<int16_t, 0x400> kTextCellOffsets = [] {
+    std::array<int16_t, 0x400> table{};
+    for (int offset = 0; offset < 0x400; ++offset) table[offset] = static_cast<int16_t>(TextCellOffset(static_cast<uint16_t>(offset)));
+    return table;
+}();
 
 // Calls draw(pageOffset, cellOffset) for every byte of a page that is shown, in
 // address order.

@@ -1,5 +1,5 @@
-// What the video routines share among themselves: the adapter they draw on and
-// the drawing operations of each Apple display mode.
+// What the video routines share among themselves: the adapter they draw on, the
+// pages and screen pages, and the adapter settings the drawing uses.
 #pragma once
 #include <cstdint>
 
@@ -29,23 +29,19 @@ inline uint16_t VisibleHiresPage(const Machine& m) {
 }
 
 // One character cell of the 40 x 25 text screen, at its screen offset.
-void WriteTextCell(Machine& m, int cellOffset, uint8_t character, uint8_t attribute);
-
-// Text and lo-res: one byte at its offset in a text page, or a whole page.
-void DrawTextByte(Machine& m, uint16_t pageOffset, uint8_t value);
-void DrawTextPage(Machine& m, uint16_t page);
-void DrawLoresByte(Machine& m, uint16_t pageOffset, uint8_t value);
-void DrawLoresPage(Machine& m, uint16_t page);
-
-// Hi-res: EGA into the screen page at the given plane offset; CGA at offset 0.
-void DrawEgaHiresByte(Machine& m, uint16_t pageOffset, uint8_t value, uint16_t screenPage);
-void DrawEgaHiresPage(Machine& m, uint16_t page, uint16_t screenPage);
-void DrawCgaHiresByte(Machine& m, uint16_t pageOffset, uint8_t value);
-void DrawCgaHiresPage(Machine& m, uint16_t page);
+inline void WriteTextCell(Machine& m, int cellOffset, uint8_t character, uint8_t attribute) {
+    Adapter(m).WriteCell(m.video.screenSegment, static_cast<uint16_t>(cellOffset), character, attribute);
+}
 
 // EGA register settings the drawing uses.
-void SelectReadPlane(Machine& m, uint8_t plane);
-void SelectWritePlanes(Machine& m, uint8_t mask);
+inline void SelectReadPlane(DisplayAdapter& adapter, uint8_t plane) {
+    adapter.OutPort(kGraphicsIndex, kGraphicsReadMapSelect);
+    adapter.OutPort(kGraphicsData, plane);
+}
+inline void SelectWritePlanes(DisplayAdapter& adapter, uint8_t mask) {
+    adapter.OutPort(kSequencerIndex, kSequencerMapMask);
+    adapter.OutPort(kSequencerData, mask);
+}
 void MoveTextBufferToA000(Machine& m);  // graphics controller register 6 = $06
 
 }  // namespace a2

@@ -4,7 +4,7 @@
         .include "hardware.inc"
         .include "zeropage.inc"
 
-        .export row_base, bascalc, vtab, vtabz, home, clreop, clreol, cleolz, scroll
+        .export row_base, bascalc, vtab, vtabz, home, clreop, cleolz, scroll
 
         .code
 
@@ -69,8 +69,6 @@ clreop:
         bcc @line
         jmp vtab
 
-clreol:
-        ldy CH
 ; Clears the cursor line from window column Y to its end.
 cleolz:
         lda #' ' | $80

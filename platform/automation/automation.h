@@ -32,6 +32,8 @@ public:
     // from standard input, or the time-out), returns the status to end with,
     // having said why; interruptFd is readable once a quit signal has come.
     std::optional<int> Prepare(const Options& options, int interruptFd);
+    // The script turns the execution trace on and off, so it does not run from the start.
+    bool ControlsTrace() const { return controlsTrace_; }
     void SetScreenAccess(ScreenAccess access) { screen_ = std::move(access); }
     void Start(const std::atomic<bool>& ended);
     void Finish();
@@ -43,6 +45,7 @@ private:
     Machine& machine_;
     std::vector<ScriptStep> steps_;
     bool hasScript_ = false;
+    bool controlsTrace_ = false;
     double timeoutSeconds_ = 0;
     std::optional<std::chrono::steady_clock::time_point> deadline_;
     ScreenAccess screen_;

@@ -24,8 +24,13 @@ constexpr NamedKey kNamedKeys[] = {
     {"KPPLUS", 0x4E, false},   {"KP1", 0x4F, false},       {"KP2", 0x50, false},      {"KP3", 0x51, false},
     {"KP0", 0x52, false},      {"KPDOT", 0x53, false},     {"KPSTAR", 0x37, false},   {"F11", 0x57, false},
     {"F12", 0x58, false},      {"UP", 0x48, true},         {"LEFT", 0x4B, true},      {"RIGHT", 0x4D, true},
-    {"DOWN", 0x50, true},
+    {"DOWN", 0x50, true},      {"INSERT", 0x52, true},     {"DELETE", 0x53, true},    {"HOME", 0x47, true},
+    {"END", 0x4F, true},       {"PGUP", 0x49, true},       {"PGDN", 0x51, true},      {"KPENTER", 0x1C, true},
+    {"KPSLASH", 0x35, true},   {"RCTRL", 0x1D, true},      {"RALT", 0x38, true},      {"RSHIFT", 0x36, false},
+    {"SYSRQ", 0x54, false},
 };
+constexpr PcKey kPrintScreen{0x37, true, true};
+constexpr PcKey kShift{0x2A, false};
 
 // Main-block keys by the character they give without and with Shift (US layout).
 struct CharacterKey {
@@ -58,6 +63,7 @@ std::optional<PcKey> KeyByName(const std::string& name) {
     for (char c : name) upper.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
     for (const NamedKey& k : kNamedKeys)
         if (upper == k.name) return PcKey{k.code, k.extended};
+    if (upper == "PRINTSCREEN") return kPrintScreen;
     if (upper.size() == 1) {
         if (auto code = LetterCode(upper[0])) return PcKey{*code, false};
         if (std::isdigit(static_cast<unsigned char>(upper[0])))
@@ -67,14 +73,39 @@ std::optional<PcKey> KeyByName(const std::string& name) {
     return std::nullopt;
 }
 
+std::optional<std::vector<PcKey>> ChordByName(const std::string& chord) {
+    std::vector<PcKey> keys;
+    size_t at = 0;
+    for (;;) {
+        // A "+" where a name starts is the name of the + key.
+        size_t end = chord[at] == '+' ? at + 1 : chord.find('+', at);
+        if (end == std::string::npos) end = chord.size();
+        std::string name = chord.substr(at, end - at);
+        if (std::optional<PcKey> key = KeyByName(name)) {
+            keys.push_back(*key);
+        } else if (std::optional<TypedKey> typed = name.size() == 1 ? KeyForCharacter(name[0]) : std::nullopt) {
+            if (typed->shift) keys.push_back(kShift);
+            keys.push_back(typed->key);
+        } else {
+            return std::nullopt;
+        }
+        if (end == chord.size()) return keys;
+        if (chord[end] != '+' || end + 1 == chord.size()) return std::nullopt;
+        at = end + 1;
+    }
+}
+
 std::vector<uint8_t> MakeCode(PcKey key) {
+    if (key.fakeShift) return {0xE0, 0x2A, 0xE0, key.code};
     if (key.extended) return {0xE0, key.code};
     return {key.code};
 }
 
 std::vector<uint8_t> BreakCode(PcKey key) {
-    if (key.extended) return {0xE0, static_cast<uint8_t>(key.code | 0x80)};
-    return {static_cast<uint8_t>(key.code | 0x80)};
+    uint8_t code = static_cast<uint8_t>(key.code | 0x80);
+    if (key.fakeShift) return {0xE0, code, 0xE0, 0xAA};
+    if (key.extended) return {0xE0, code};
+    return {code};
 }
 
 std::optional<TypedKey> KeyForCharacter(char c) {
@@ -85,6 +116,5 @@ std::optional<TypedKey> KeyForCharacter(char c) {
     }
     return std::nullopt;
 }
-
 
 }  // namespace a2

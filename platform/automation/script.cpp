@@ -4,6 +4,8 @@
 #include <cctype>
 #include <sstream>
 
+#include "platform/hex_number.h"
+
 namespace a2 {
 
 namespace {
@@ -15,7 +17,7 @@ std::string Trim(const std::string& s) {
     return s.substr(begin, end - begin + 1);
 }
 
-bool ParseMilliseconds(const std::string& text, int& value) {
+bool ParseDecimal(const std::string& text, int& value) {
     if (text.empty() || text.size() > 9) return false;
     for (char c : text)
         if (!std::isdigit(static_cast<unsigned char>(c))) return false;
@@ -43,17 +45,59 @@ bool ResolveEscapes(const std::string& text, std::string& out) {
     return true;
 }
 
-bool ParseChord(const std::string& word, std::vector<PcKey>& chord) {
-    size_t start = 0;
-    for (;;) {
-        size_t plus = word.find('+', start);
-        std::string name = word.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
-        auto key = KeyByName(name);
-        if (!key) return false;
-        chord.push_back(*key);
-        if (plus == std::string::npos) return true;
-        start = plus + 1;
+// Key names and chords, one word each.
+bool ParseChords(const std::string& rest, ScriptStep& step, const std::string& verb, std::string& error) {
+    std::istringstream words(rest);
+    for (std::string word; words >> word;) {
+        std::optional<std::vector<PcKey>> chord = ChordByName(word);
+        if (!chord) return error = "unknown key " + word, false;
+        step.chords.push_back(*chord);
     }
+    if (step.chords.empty()) return error = verb + " needs key names", false;
+    return true;
+}
+
+std::vector<std::string> Words(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
+
+// ADDR BYTES: a hexadecimal address, then bytes of one or two hexadecimal digits.
+bool ParseAddressAndBytes(const std::string& rest, ScriptStep& step, const std::string& verb, std::string& error) {
+    std::vector<std::string> words = Words(rest);
+    if (words.size() < 2 || !ParseHex16(words[0], step.address))
+        return error = verb + " takes a hexadecimal address and bytes", false;
+    for (size_t i = 1; i < words.size(); ++i) {
+        uint8_t byte = 0;
+        if (!ParseHexByte(words[i], byte)) return error = "bad byte " + words[i], false;
+        step.bytes.push_back(byte);
+    }
+    if (step.address + step.bytes.size() > 0x10000) return error = verb + " runs past FFFF", false;
+    return true;
+}
+
+// ADDR [LEN]: a hexadecimal address and a decimal count of bytes, 1 if none.
+bool ParseAddressAndLength(const std::string& rest, ScriptStep& step, std::string& error) {
+    std::vector<std::string> words = Words(rest);
+    int length = 1;
+    if (words.empty() || words.size() > 2 || !ParseHex16(words[0], step.address) ||
+        (words.size() == 2 && (!ParseDecimal(words[1], length) || length == 0)))
+        return error = "peek takes a hexadecimal address and a count of bytes", false;
+    if (step.address + static_cast<unsigned>(length) > 0x10000) return error = "peek runs past FFFF", false;
+    step.length = static_cast<unsigned>(length);
+    return true;
+}
+
+// FILE@ADDR, the address in hexadecimal below C000.
+bool ParseLoad(const std::string& rest, ScriptStep& step, std::string& error) {
+    size_t at = rest.rfind('@');
+    if (at == std::string::npos || at == 0 || !ParseHex16(rest.substr(at + 1), step.address))
+        return error = "load takes FILE@ADDR with a hexadecimal address", false;
+    if (step.address >= 0xC000) return error = "load takes an address below C000 (RAM ends at BFFF)", false;
+    step.text = rest.substr(0, at);
+    return true;
 }
 
 bool ParseLine(const std::string& line, ScriptStep& step, std::string& error) {
@@ -77,16 +121,26 @@ bool ParseLine(const std::string& line, ScriptStep& step, std::string& error) {
     if (size_t hash = rest.find(" #"); hash != std::string::npos) rest = Trim(rest.substr(0, hash));
     if (verb == "wait") {
         step.kind = ScriptStep::Kind::Wait;
-        if (!ParseMilliseconds(rest, step.milliseconds)) return error = "wait takes milliseconds", false;
-    } else if (verb == "key") {
-        step.kind = ScriptStep::Kind::Key;
-        std::istringstream words(rest);
-        for (std::string word; words >> word;) {
-            std::vector<PcKey> chord;
-            if (!ParseChord(word, chord)) return error = "unknown key " + word, false;
-            step.chords.push_back(chord);
-        }
-        if (step.chords.empty()) return error = "key needs key names", false;
+        if (!ParseDecimal(rest, step.milliseconds)) return error = "wait takes milliseconds", false;
+    } else if (verb == "key" || verb == "hold" || verb == "release") {
+        step.kind = verb == "key" ? ScriptStep::Kind::Key : verb == "hold" ? ScriptStep::Kind::Hold : ScriptStep::Kind::Release;
+        return ParseChords(rest, step, verb, error);
+    } else if (verb == "peek") {
+        step.kind = ScriptStep::Kind::Peek;
+        return ParseAddressAndLength(rest, step, error);
+    } else if (verb == "expect-memory" || verb == "poke") {
+        step.kind = verb == "poke" ? ScriptStep::Kind::Poke : ScriptStep::Kind::ExpectMemory;
+        return ParseAddressAndBytes(rest, step, verb, error);
+    } else if (verb == "load") {
+        step.kind = ScriptStep::Kind::Load;
+        return ParseLoad(rest, step, error);
+    } else if (verb == "reset") {
+        step.kind = ScriptStep::Kind::Reset;
+        if (!rest.empty()) return error = "reset takes nothing", false;
+    } else if (verb == "trace") {
+        step.kind = ScriptStep::Kind::Trace;
+        if (rest != "on" && rest != "off") return error = "trace takes on or off", false;
+        step.on = rest == "on";
     } else if (verb == "wait-screen") {
         step.kind = ScriptStep::Kind::WaitScreen;
         step.milliseconds = kDefaultWaitScreenMilliseconds;
@@ -95,12 +149,12 @@ bool ParseLine(const std::string& line, ScriptStep& step, std::string& error) {
             size_t close = text.find('"', 1);
             if (close == std::string::npos) return error = "unclosed quote", false;
             std::string after = Trim(text.substr(close + 1));
-            if (!after.empty() && !ParseMilliseconds(after, step.milliseconds))
+            if (!after.empty() && !ParseDecimal(after, step.milliseconds))
                 return error = "wait-screen limit must be milliseconds", false;
             text = text.substr(1, close - 1);
         } else if (size_t last = text.find_last_of(" \t"); last != std::string::npos) {
             int ms = 0;
-            if (ParseMilliseconds(text.substr(last + 1), ms)) {
+            if (ParseDecimal(text.substr(last + 1), ms)) {
                 step.milliseconds = ms;
                 text = Trim(text.substr(0, last));
             }

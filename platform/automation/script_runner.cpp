@@ -1,10 +1,12 @@
 #include "platform/automation/script_runner.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <thread>
 
 #include "platform/automation/cp437.h"
+#include "platform/option_files.h"
 #include "platform/output_file.h"
 
 namespace a2 {
@@ -42,6 +44,48 @@ bool Press(ScriptHost& host, const std::vector<PcKey>& chord) {
         if (!Send(host, BreakCode(*key))) return false;
     return true;
 }
+
+// Sends the make (hold) or break (release) codes of each chord's keys.
+bool HoldOrRelease(ScriptHost& host, const std::vector<std::vector<PcKey>>& chords, bool hold) {
+    for (const auto& chord : chords) {
+        if (hold) {
+            for (const PcKey& key : chord)
+                if (!Send(host, MakeCode(key))) return false;
+        } else {
+            for (auto key = chord.rbegin(); key != chord.rend(); ++key)
+                if (!Send(host, BreakCode(*key))) return false;
+        }
+    }
+    return true;
+}
+
+// Lines of 16 bytes, each after its address: "0300: A9 00 60".
+std::string HexLines(uint16_t address, const std::vector<uint8_t>& bytes) {
+    std::string out;
+    char text[8];
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (i % 16 == 0) {
+            if (i > 0) out += '\n';
+            std::snprintf(text, sizeof text, "%04X:", static_cast<unsigned>(address + i));
+            out += text;
+        }
+        std::snprintf(text, sizeof text, " %02X", bytes[i]);
+        out += text;
+    }
+    return out + '\n';
+}
+
+std::string HexBytes(const std::vector<uint8_t>& bytes) {
+    std::string out;
+    char text[4];
+    for (uint8_t b : bytes) {
+        std::snprintf(text, sizeof text, out.empty() ? "%02X" : " %02X", b);
+        out += text;
+    }
+    return out;
+}
+
+constexpr uint32_t kRamEnd = 0xC000;
 
 bool TypeText(ScriptHost& host, const std::string& text) {
     for (char c : text) {
@@ -94,6 +138,41 @@ ScriptResult RunScript(const std::vector<ScriptStep>& steps, ScriptHost& host, s
             case ScriptStep::Kind::Key:
                 for (const auto& chord : step.chords)
                     if (!Press(host, chord)) return ScriptResult::Ended;
+                break;
+            case ScriptStep::Kind::Hold:
+            case ScriptStep::Kind::Release:
+                if (!HoldOrRelease(host, step.chords, step.kind == ScriptStep::Kind::Hold)) return ScriptResult::Ended;
+                break;
+            case ScriptStep::Kind::Peek: {
+                std::vector<uint8_t> bytes;
+                if (!host.PeekMemory(step.address, step.length, bytes)) return ScriptResult::Ended;
+                host.WriteStandardOutput(HexLines(step.address, bytes));
+                break;
+            }
+            case ScriptStep::Kind::ExpectMemory: {
+                std::vector<uint8_t> bytes;
+                if (!host.PeekMemory(step.address, static_cast<unsigned>(step.bytes.size()), bytes))
+                    return ScriptResult::Ended;
+                if (bytes != step.bytes) return fail("memory holds " + HexBytes(bytes) + ", expected " + HexBytes(step.bytes));
+                break;
+            }
+            case ScriptStep::Kind::Poke:
+                if (!host.PokeMemory(step.address, step.bytes)) return ScriptResult::Ended;
+                break;
+            case ScriptStep::Kind::Load: {
+                // Like --load: only what fits below the end of RAM is read.
+                std::string text;
+                if (ReadOptionFile(step.text, kRamEnd - step.address, text) == OptionFileResult::Unreadable)
+                    return fail("cannot read " + step.text);
+                if (!host.PokeMemory(step.address, std::vector<uint8_t>(text.begin(), text.end())))
+                    return ScriptResult::Ended;
+                break;
+            }
+            case ScriptStep::Kind::Reset:
+                if (!host.Reset()) return ScriptResult::Ended;
+                break;
+            case ScriptStep::Kind::Trace:
+                if (!host.SetTrace(step.on)) return ScriptResult::Ended;
                 break;
             case ScriptStep::Kind::WaitScreen: {
                 bool found = false;

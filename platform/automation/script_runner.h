@@ -1,6 +1,7 @@
 // Runs an automation script against a running machine, through the machine's
 // own paths: scan codes into the keyboard, the adapter's text screen and frames.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,15 @@ public:
     virtual bool WriteScreenshot(const std::string& path, std::string& error) = 0;
     // Text for standard output, in order with what the emulated program writes there.
     virtual void WriteStandardOutput(const std::string& text) = 0;
+    // Memory as the processor sees it, through the machine's own routines (so
+    // the I/O page acts as for the processor), between two instructions or while
+    // the debugger has control. False when the program ended first.
+    virtual bool PeekMemory(uint16_t address, unsigned length, std::vector<uint8_t>& bytes) = 0;
+    virtual bool PokeMemory(uint16_t address, const std::vector<uint8_t>& bytes) = 0;
+    // Resets the Apple as the reset key does; false when the program ended first.
+    virtual bool Reset() = 0;
+    // Starts or stops the execution trace; false when the program ended first.
+    virtual bool SetTrace(bool on) = 0;
     // The program has ended (no further step can have an effect).
     virtual bool Ended() const = 0;
 };

@@ -4,6 +4,7 @@
 
 #include "core/host_interrupts.h"
 #include "pc/display_adapter.h"
+#include "platform/sdl/renderer_choice.h"
 
 namespace a2 {
 
@@ -12,6 +13,19 @@ namespace {
 constexpr int kBaseWidth = 320;  // one scale step of the 4:3 picture
 constexpr int kBaseHeight = 240;
 constexpr uint32_t kFrameMilliseconds = 16;
+
+bool NeedsPictureAgain(uint8_t windowEvent) {
+    switch (windowEvent) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+        return true;
+    default:
+        return false;
+    }
+}
 
 int LargestScaleForDesktop() {
     SDL_Rect usable;
@@ -42,7 +56,7 @@ std::unique_ptr<Window> Window::Open(Machine& m, DisplayAdapter& adapter, int sc
     if (scale <= 0) scale = LargestScaleForDesktop();
     window->window_ = SDL_CreateWindow("Apple ][", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kBaseWidth * scale,
                                        kBaseHeight * scale, SDL_WINDOW_RESIZABLE);
-    if (window->window_) window->renderer_ = SDL_CreateRenderer(window->window_, -1, 0);
+    if (window->window_) window->renderer_ = CreateWindowRenderer(window->window_);
     if (!window->renderer_) {
         error = SDL_GetError();
         return nullptr;
@@ -74,6 +88,7 @@ void Window::HandleEvents() {
             PostQuit(machine_);
             continue;
         }
+        if (event.type == SDL_WINDOWEVENT && NeedsPictureAgain(event.window.event)) windowChanged_ = true;
         if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT)) {
             if (!event.key.repeat) ToggleFullScreen();
             continue;
@@ -82,29 +97,42 @@ void Window::HandleEvents() {
     }
 }
 
-void Window::Present() {
+bool Window::Render(const ScreenImage& picture, BlinkPhase phase) {
+    if (rendered_ && *rendered_ == picture && renderedPhase_ == phase) return false;
+    if (!rendered_) rendered_ = std::make_unique<ScreenImage>();
+    *rendered_ = picture;
+    renderedPhase_ = phase;
+    RenderFrame(picture, phase, frame_);
+    if (!texture_ || textureWidth_ != frame_.width || textureHeight_ != frame_.height) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, frame_.width,
+                                     frame_.height);
+        textureWidth_ = frame_.width;
+        textureHeight_ = frame_.height;
+    }
+    if (texture_) SDL_UpdateTexture(texture_, nullptr, frame_.pixels.data(), frame_.width * 4);
+    return true;
+}
+
+void Window::Present() { Present((SDL_GetTicks64() - startTicks_) * 60 / 1000); }
+
+void Window::Present(uint64_t frame) {
     if (const ScreenImage* newest = adapter_.TakeNewestPicture()) picture_ = newest;
+    // Most of the time nothing changed (the Apple waits for a key): then the
+    // window keeps what it shows and nothing is drawn.
+    bool changed = picture_ && Render(*picture_, VisibleBlinkPhase(*picture_, BlinkPhaseAtFrame(frame)));
+    if (!changed && !windowChanged_) return;
+    windowChanged_ = false;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    if (picture_) {
-        uint64_t frameNumber = (SDL_GetTicks64() - startTicks_) * 60 / 1000;
-        RenderFrame(*picture_, BlinkPhaseAtFrame(frameNumber), frame_);
-        if (!texture_ || textureWidth_ != frame_.width || textureHeight_ != frame_.height) {
-            if (texture_) SDL_DestroyTexture(texture_);
-            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, frame_.width,
-                                         frame_.height);
-            textureWidth_ = frame_.width;
-            textureHeight_ = frame_.height;
-        }
-        if (texture_) {
-            SDL_UpdateTexture(texture_, nullptr, frame_.pixels.data(), frame_.width * 4);
-            int width = 0, height = 0;
-            SDL_GetRendererOutputSize(renderer_, &width, &height);
-            SDL_Rect target = PictureRect(width, height);
-            SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-        }
+    if (picture_ && texture_) {
+        int width = 0, height = 0;
+        SDL_GetRendererOutputSize(renderer_, &width, &height);
+        SDL_Rect target = PictureRect(width, height);
+        SDL_RenderCopy(renderer_, texture_, nullptr, &target);
     }
     SDL_RenderPresent(renderer_);
+    ++presentedFrames_;
 }
 
 void Window::Run(const std::atomic<bool>& ended) {

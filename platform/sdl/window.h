@@ -35,20 +35,26 @@ public:
     void SetEventHandler(std::function<void(const SDL_Event&)> handler) { eventHandler_ = std::move(handler); }
     void SetTitle(const std::string& title);
 
-    // Handles events and presents pictures about 60 times a second until ended.
+    // Handles events and looks for a new picture about 60 times a second until ended.
     void Run(const std::atomic<bool>& ended);
     void HandleEvents();
-    // Draws the newest picture the adapter published (or the last one again,
-    // for the blinking) into the window.
+    // Draws the newest picture the adapter published into the window, as the
+    // blinking shows it at the given frame (1/60 s since the window opened;
+    // by default now), but only when that frame differs from the one
+    // presented last, or the window needs its picture again.
     void Present();
+    void Present(uint64_t frame);
 
     // The frame last presented, at the adapter's resolution.
     const RgbFrame& LastFrame() const { return frame_; }
+    uint64_t PresentedFrames() const { return presentedFrames_; }
     SDL_Window* Handle() const { return window_; }
 
 private:
     Window(Machine& m, DisplayAdapter& adapter) : machine_(m), adapter_(adapter) {}
     void ToggleFullScreen();
+    // Turns the picture into frame_ and the texture; false if it would draw what they hold.
+    bool Render(const ScreenImage& picture, BlinkPhase phase);
 
     Machine& machine_;
     DisplayAdapter& adapter_;
@@ -58,6 +64,10 @@ private:
     int textureWidth_ = 0;
     int textureHeight_ = 0;
     const ScreenImage* picture_ = nullptr;  // owned by the adapter's hand-off until the next one is taken
+    std::unique_ptr<ScreenImage> rendered_;  // what frame_ shows, as of then
+    BlinkPhase renderedPhase_;
+    bool windowChanged_ = true;  // shown, exposed or resized: the picture must go out again
+    uint64_t presentedFrames_ = 0;
     RgbFrame frame_;
     uint64_t startTicks_ = 0;
     std::function<void(const SDL_Event&)> eventHandler_;

@@ -7,17 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/program_run.h"
 #include "tests/support/temp_directory.h"
 
 namespace a2 {
 namespace {
 
+using test::RunApple2;
+using test::RunResult;
 using test::TempDirectory;
-
-struct RunResult {
-    int status = -1;
-    std::string out, err;
-};
 
 class AutomationProgram : public ::testing::Test {
 protected:
@@ -34,15 +32,7 @@ protected:
 
     RunResult Run(const std::string& arguments, const std::string& script = "") {
         if (!script.empty()) dir.Write("steps.script", script);
-        std::string command = "cd '" + dir.path().string() + "' && '" APPLE2_BINARY "' --headless --no-audio --com1 none " +
-                              arguments + (script.empty() ? "" : " --script steps.script") +
-                              " >out.txt 2>err.txt </dev/null";
-        int status = std::system(command.c_str());
-        RunResult result;
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.out = dir.Read("out.txt");
-        result.err = dir.Read("err.txt");
-        return result;
+        return RunApple2(dir, arguments + (script.empty() ? "" : " --script steps.script"));
     }
 
     TempDirectory dir;

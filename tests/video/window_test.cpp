@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/sdl/renderer_choice.h"
 #include "tests/video/video_fixture.h"
 
 namespace a2::test {
@@ -58,6 +59,56 @@ TEST_F(WindowTest, ShowsTheNewestPublishedPicture) {
     SDL_GetWindowSize(window->Handle(), &width, &height);
     EXPECT_EQ(width, 640);
     EXPECT_EQ(height, 480);
+}
+
+TEST_F(WindowTest, PresentsOnlyWhatChanges) {
+    video.Switch({0xC051});
+    window->Present(0);
+    EXPECT_EQ(window->PresentedFrames(), 1u) << "a new window gets its first frame";
+    window->Present(1);
+    EXPECT_EQ(window->PresentedFrames(), 1u);
+    video.Write(0x0400, 0xC1);
+    PublishFrame(video.m);
+    window->Present(2);
+    EXPECT_EQ(window->PresentedFrames(), 2u) << "a new picture";
+    PublishFrame(video.m);
+    window->Present(20);
+    EXPECT_EQ(window->PresentedFrames(), 2u) << "published again, but the same, and nothing blinks";
+
+    video.Write(0x0401, 0x60);  // the Apple's cursor, a flashing block
+    PublishFrame(video.m);
+    window->Present(21);
+    EXPECT_EQ(window->PresentedFrames(), 3u);
+    EXPECT_TRUE(CellFilled(window->LastFrame(), 0, 1, kBlack)) << "frames 16-31: flashing characters hidden";
+    window->Present(31);
+    EXPECT_EQ(window->PresentedFrames(), 3u) << "same half of the blink";
+    window->Present(32);
+    EXPECT_EQ(window->PresentedFrames(), 4u);
+    EXPECT_TRUE(CellFilled(window->LastFrame(), 0, 1, kLightGrey));
+    window->Present(40);
+    EXPECT_EQ(window->PresentedFrames(), 4u) << "the PC's cursor half changed, but it is hidden";
+
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    SDL_PushEvent(&exposed);
+    window->HandleEvents();
+    window->Present(41);
+    EXPECT_EQ(window->PresentedFrames(), 5u) << "the window lost its picture";
+}
+
+TEST(WindowRenderer, SoftwareRasterisersAreKnownByName) {
+    struct Case {
+        const char* name;
+        bool software;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Software Rasterizer", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-18-amd64)", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsSoftwareRasteriser(c.name), c.software) << c.name;
 }
 
 TEST_F(WindowTest, KeyAndFocusEventsReachTheHandlerButAltEnter) {

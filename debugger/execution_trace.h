@@ -1,0 +1,54 @@
+// The execution trace: one line per instruction run, the cycle it began at, its
+// address, bytes and unassembled text (with labels), then the registers as it
+// left them. Lines are
+// written as the instructions run, or the last N are kept in a ring and written
+// when the program ends.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace a2 {
+
+struct Machine;
+class SymbolTable;
+
+// Where the lines go; provided by the host.
+class TraceOutput {
+public:
+    virtual ~TraceOutput() = default;
+    virtual void WriteLine(std::string_view line) = 0;
+};
+
+struct TraceRecord {
+    uint64_t cycle = 0;  // when the instruction began, counted from power-on
+    uint16_t address = 0;
+    uint8_t bytes[3] = {};
+    uint8_t a = 0, x = 0, y = 0, p = 0, s = 0;  // after the instruction; P in the 65C02's layout
+};
+
+struct ExecutionTrace {
+    TraceOutput* output = nullptr;  // none: no trace can be started
+    size_t ringSize = 0;            // 0: each line is written as its instruction ends
+    bool on = false;
+    bool recording = false;  // `running` is the instruction about to run or running
+    TraceRecord running;
+    std::vector<TraceRecord> ring;  // once full, the oldest at ringNext
+    size_t ringNext = 0;
+};
+
+// Emulation thread, between two instructions or while the debugger has control.
+void StartExecutionTrace(Machine& m);
+// The instruction that ran last is written with the registers as they are now.
+void StopExecutionTrace(Machine& m);
+// The attention handler of the trace: completes the instruction that just ran
+// and takes the one about to run.
+void ExecutionTraceStep(Machine& m);
+// When the program has ended: the last instruction if it ran, then the ring,
+// oldest first.
+void FinishExecutionTrace(Machine& m);
+
+std::string TraceLine(const TraceRecord& record, const SymbolTable& symbols);
+
+}  // namespace a2
