@@ -167,19 +167,21 @@ void Automation::Start(const std::atomic<bool>& ended) {
     }
     if (deadline_) {
         timer_ = std::thread([this] {
-            while (!ended_->load()) {
-                if (std::chrono::steady_clock::now() >= *deadline_) {
-                    Fail(TimeOutMessage());
-                    return;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
+            std::unique_lock lock(timerMutex_);
+            // Woken at once by Finish, so the end of the run is not held up.
+            if (!timerStop_.wait_until(lock, *deadline_, [this] { return timerStopping_; }) && !ended_->load())
+                Fail(TimeOutMessage());
         });
     }
 }
 
 void Automation::Finish() {
     if (script_.joinable()) script_.join();
+    {
+        std::lock_guard lock(timerMutex_);
+        timerStopping_ = true;
+    }
+    timerStop_.notify_all();
     if (timer_.joinable()) timer_.join();
 }
 

@@ -3,7 +3,9 @@
 #pragma once
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -52,6 +54,9 @@ private:
     const std::atomic<bool>* ended_ = nullptr;
     std::thread script_;
     std::thread timer_;
+    std::mutex timerMutex_;
+    std::condition_variable timerStop_;
+    bool timerStopping_ = false;  // guarded by timerMutex_
 };
 
 }  // namespace a2
