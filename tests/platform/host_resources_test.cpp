@@ -12,7 +12,8 @@
 namespace a2 {
 namespace {
 
-// The sanitizers reserve far more address space than any limit below allows.
+// The sanitizers reserve far more address space than any limit below allows,
+// and need descriptors of their own.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool kSanitized = true;
 #elif defined(__has_feature)
@@ -80,6 +81,7 @@ TEST_F(HostResources, ShortOfMemoryEveryRunEndsInOrder) {
 }
 
 TEST_F(HostResources, ShortOfDescriptorsEveryRunEndsInOrder) {
+    if (kSanitized) GTEST_SKIP() << "a sanitizer's runtime needs descriptors of its own";
     int pseudoTerminalMissing = 0;
     for (int descriptors = 4; descriptors <= 16; ++descriptors) {
         Outcome outcome = RunLimited("-n " + std::to_string(descriptors));
