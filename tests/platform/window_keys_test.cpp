@@ -82,7 +82,9 @@ TEST_F(WindowKeys, ShiftInsertAndTheMiddleButtonTypeTheClipboard) {
     // Capitals and small letters as written, the line end an Enter (a normal M).
     EXPECT_TRUE(r.WaitFor([&] { return r.Row(0).substr(0, 5) == "HiMyo"; })) << r.ScreenLines();
 
-    ASSERT_EQ(SDL_SetPrimarySelectionText("OK"), 0) << SDL_GetError();
+    // Without a selection (none here: a selection set through this SDL is never
+    // freed) the middle button types the clipboard.
+    ASSERT_EQ(SDL_SetClipboardText("OK"), 0) << SDL_GetError();
     SDL_Event middle{};
     middle.type = SDL_MOUSEBUTTONDOWN;
     middle.button.button = SDL_BUTTON_MIDDLE;
