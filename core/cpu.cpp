@@ -36,10 +36,10 @@ void SetProgramCounter(Machine& m, uint16_t target) {
 #define NextInstruction(ranOpcode)                                                   \
     do {                                                                             \
         budget -= CycleTable[ranOpcode];                                             \
-        opcode = mem[pc++];                                                          \
         if (budget < 0) [[unlikely]]                                                 \
             goto attentionPass;                                                      \
-        goto* InstructionTable[opcode];                                              \
+        opcode = mem[pc++];                                                          \
+        goto* dispatch[opcode];                                                      \
     } while (false)
 
 #define A2_LAMBDA_INLINE __attribute__((always_inline))
@@ -99,10 +99,13 @@ void RunInstructions(Machine& m) {
         /*Fx*/ &&SED,     &&SBC_aby, &&PLX,     &&UND1,    &&UND3,    &&SBC_abx, &&INC_abx, &&BBS,
     };
 
+    // The table's address held in a register: left to itself the compiler builds
+    // it again in every routine's tail.
+    const void* const* dispatch = InstructionTable;
+    asm("" : "+r"(dispatch));
+
     CpuState& cpu = m.cpu;
     uint8_t* const mem = m.Ram();
-    PageReadRoutine* const pageRead = m.memory.pageRead;
-    PageWriteRoutine* const pageWrite = m.memory.pageWrite;
 
     // The live registers; P is split up in `f`. The attention bit lives in `attention`.
     uint8_t a, x, y, s;
@@ -126,7 +129,7 @@ void RunInstructions(Machine& m) {
     // tables as they are. A page routine sees the cycle count of the instruction's
     // start, and may ask for attention.
     auto read = [&](uint16_t address) A2_LAMBDA_INLINE -> uint8_t {
-        PageReadRoutine routine = pageRead[address >> 8];
+        PageReadRoutine routine = m.memory.pageRead[address >> 8];
         if (routine == PlainRead) [[likely]]
             return mem[address];
         cpu.budget = budget;
@@ -135,7 +138,7 @@ void RunInstructions(Machine& m) {
         return value;
     };
     auto write = [&](uint16_t address, uint8_t value) A2_LAMBDA_INLINE {
-        PageWriteRoutine routine = pageWrite[address >> 8];
+        PageWriteRoutine routine = m.memory.pageWrite[address >> 8];
         if (routine == PlainWrite) [[likely]] {
             mem[address] = value;
         } else {
@@ -246,17 +249,17 @@ void RunInstructions(Machine& m) {
     auto skip = [&](int bytes) A2_LAMBDA_INLINE { pc = static_cast<uint16_t>(pc + bytes); };
 
     loadRegisters();
-    goto* InstructionTable[opcode];
+    goto* dispatch[opcode];
 
 attentionPass:
-    // Taken again from memory, which the jump here left unchanged: the fetched
-    // opcode then needs no register of its own on the way here.
-    opcode = mem[static_cast<uint16_t>(pc - 1)];
+    // The tail comes here before its fetch, so that no copy of the next opcode
+    // has to be kept on its way.
+    opcode = mem[pc++];
     storeRegisters();
     AttentionDispatcher(m);
     loadRegisters();
     if (m.host.quitRequested.load()) return;
-    goto* InstructionTable[opcode];
+    goto* dispatch[opcode];
 
     // Loads.
 LDA_imm: a = fetch(); f.SetNZ(a); NextInstruction(0xA9);
@@ -431,14 +434,14 @@ SED: f.modes |= kFlagD; NextInstruction(0xF8);
 NOP: NextInstruction(0xEA);
 
     // Branches.
-BPL: branch(!(f.negative & 0x80)); NextInstruction(0x10);
-BMI: branch(f.negative & 0x80); NextInstruction(0x30);
+BPL: branch(!f.Negative()); NextInstruction(0x10);
+BMI: branch(f.Negative()); NextInstruction(0x30);
 BVC: branch(!(f.overflow & 0x80)); NextInstruction(0x50);
 BVS: branch(f.overflow & 0x80); NextInstruction(0x70);
 BCC: branch(!f.carry); NextInstruction(0x90);
 BCS: branch(f.carry); NextInstruction(0xB0);
-BNE: branch(f.nonZero); NextInstruction(0xD0);
-BEQ: branch(!f.nonZero); NextInstruction(0xF0);
+BNE: branch(f.NonZero()); NextInstruction(0xD0);
+BEQ: branch(!f.NonZero()); NextInstruction(0xF0);
 BRA: jumpRelative(); NextInstruction(0x80);
 
     // Jumps and subroutines. The pointer words are read directly.

@@ -11,25 +11,30 @@
 namespace a2 {
 
 struct LiveFlags {
-    uint8_t negative;  // N = bit 7 of this value
-    uint8_t nonZero;   // Z = (this value is 0)
+    // N and Z from one value, the last result most of the time, so that setting
+    // both is one copy: N = bit 7 or bit 15, Z = (bits 0-7 are 0). Bit 15 holds
+    // an N that the low byte does not show (after BIT, PLP, RTI).
+    unsigned nz;
     unsigned carry;    // C: 0 or 1
     uint8_t overflow;  // V = bit 7 of this value
     uint8_t modes;     // D, I and B in their internal positions; nothing else
 
     // P in the internal layout, attention bit clear.
     A2_ALWAYS_INLINE uint8_t Pack() const {
-        return static_cast<uint8_t>((negative & kFlagN) | (nonZero == 0 ? kFlagZ : 0) | ((overflow & 0x80) >> 4) |
+        return static_cast<uint8_t>((Negative() ? kFlagN : 0) | (NonZero() ? 0 : kFlagZ) | ((overflow & 0x80) >> 4) |
                                     carry | modes);
     }
     A2_ALWAYS_INLINE void Unpack(uint8_t p) {
-        negative = p & kFlagN;
-        nonZero = (p & kFlagZ) ? 0 : 1;
+        nz = ((p & kFlagZ) ? 0u : 1u) | ((p & kFlagN) ? 0x8000u : 0u);
         carry = p & kFlagC;
         overflow = static_cast<uint8_t>((p & kFlagV) << 4);
         modes = p & (kFlagD | kFlagI | kFlagB);
     }
-    A2_ALWAYS_INLINE void SetNZ(uint8_t value) { negative = nonZero = value; }
+    A2_ALWAYS_INLINE void SetNZ(uint8_t value) { nz = value; }
+    A2_ALWAYS_INLINE bool Negative() const { return (nz & 0x8080) != 0; }
+    A2_ALWAYS_INLINE bool NonZero() const { return (nz & 0xFF) != 0; }
+    // Z from value, N left as it was.
+    A2_ALWAYS_INLINE void SetZ(uint8_t value) { nz = value | (Negative() ? 0x8000u : 0u); }
 };
 
 // Decimal steps on the binary sum s = a + m + carry.
@@ -99,13 +104,12 @@ A2_ALWAYS_INLINE void Compare(LiveFlags& f, uint8_t reg, uint8_t m) {
 
 // BIT with a memory operand: N and V from the operand, Z from A AND M.
 A2_ALWAYS_INLINE void BitTest(LiveFlags& f, uint8_t a, uint8_t m) {
-    f.negative = m;
+    f.nz = (a & m) | (m & 0x80u) << 8;
     f.overflow = static_cast<uint8_t>(m << 1);
-    f.nonZero = a & m;
 }
 
 // BIT immediate, TSB and TRB: only Z, from A AND M.
-A2_ALWAYS_INLINE void TestZero(LiveFlags& f, uint8_t a, uint8_t m) { f.nonZero = a & m; }
+A2_ALWAYS_INLINE void TestZero(LiveFlags& f, uint8_t a, uint8_t m) { f.SetZ(a & m); }
 A2_ALWAYS_INLINE uint8_t TestAndSet(LiveFlags& f, uint8_t a, uint8_t m) {
     TestZero(f, a, m);
     return static_cast<uint8_t>(m | a);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "platform/automation/cp437.h"
@@ -87,6 +88,16 @@ std::string HexBytes(const std::vector<uint8_t>& bytes) {
 
 constexpr uint32_t kRamEnd = 0xC000;
 
+bool WriteText(ScriptHost& host, const std::string& path, const std::string& text, std::string& error) {
+    if (path == "-") {
+        host.WriteStandardOutput(text);
+        return true;
+    }
+    return WriteOutputFile(path, text, error);
+}
+
+}  // namespace
+
 bool TypeText(ScriptHost& host, const std::string& text) {
     for (char c : text) {
         TypedKey typed = *KeyForCharacter(c);
@@ -100,16 +111,6 @@ bool TypeText(ScriptHost& host, const std::string& text) {
     }
     return true;
 }
-
-bool WriteText(ScriptHost& host, const std::string& path, const std::string& text, std::string& error) {
-    if (path == "-") {
-        host.WriteStandardOutput(text);
-        return true;
-    }
-    return WriteOutputFile(path, text, error);
-}
-
-}  // namespace
 
 std::string ScreenAsUtf8(const std::string& screen) {
     std::string out;

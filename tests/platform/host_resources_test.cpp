@@ -55,14 +55,17 @@ protected:
     }
 
     // A run either succeeds, or ends with error 0 and at most one line saying
-    // what could not be had. The dynamic loader may fail before the program
-    // exists at all.
+    // what could not be had; the machine may have started before (its notice
+    // of COM1 comes first then). The dynamic loader may fail before the
+    // program exists at all.
     static bool Orderly(const Outcome& outcome) {
         if (outcome.status == 0) return outcome.err.find("apple2") == std::string::npos;
         if (outcome.status == 127) return outcome.err.find("error while loading shared libraries") != std::string::npos;
+        std::string err = outcome.err;
+        if (err.rfind("COM1: /dev/pts/", 0) == 0) err.erase(0, err.find('\n') + 1);
         const std::string message = "Not enough memory for emulator\r\n";
-        if (outcome.status != 3 || outcome.err.rfind(message, 0) != 0) return false;
-        std::string rest = outcome.err.substr(message.size());
+        if (outcome.status != 3 || err.rfind(message, 0) != 0) return false;
+        std::string rest = err.substr(message.size());
         return rest.empty() || (rest.rfind("apple2: ", 0) == 0 && rest.find('\n') == rest.size() - 1);
     }
 

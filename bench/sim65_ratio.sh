@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The whole emulator process against sim65, cc65's 65C02 simulator, on the same
+# two loops (bench/sim65/loops.inc): ALU instructions on zero page, and one
+# visible hi-res store in every six instructions. Each loop runs as a program
+# of its own in both, from start to exit in the same run, timed by the CPU time
+# the whole process takes (user and system, all threads), which a loaded machine
+# disturbs less than the wall time; the ratio is sim65's over the emulator's.
+# Usage: bench/sim65_ratio.sh [BUILD_DIR] [ROUNDS]
+set -euo pipefail
+build=$(cd "${1:-build}" && pwd)
+rounds=${2:-65535}  # 256 turns of a loop each, at most 65535
+source=$(cd "$(dirname "$0")/sim65" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$build/demo/"*.ROM "$work/"
+printf '[CPU]\nTYPE = MIXED\n' >"$work/Apple.INI"  # $42 $01 ends the run
+
+seconds() {  # command... : the CPU seconds it takes
+    local TIMEFORMAT='%U %S'
+    { time "$@" >/dev/null 2>&1; } 2>&1 | awk '{ print $1 + $2 }'
+}
+
+for loop in ALU HIRES; do
+    defines=(--asm-define "ROUNDS=$rounds")
+    [[ $loop == HIRES ]] && defines+=(--asm-define HIRES)
+    cl65 -t sim65c02 "${defines[@]}" --asm-include-dir "$source" -o "$work/$loop.sim" "$source/sim65_main.s"
+    cl65 -t none --cpu 65C02 "${defines[@]}" --asm-include-dir "$source" -C "$source/apple.cfg" -o "$work/$loop.bin" \
+        "$source/apple_main.s"
+    simulator=$(seconds sim65 "$work/$loop.sim")
+    emulator=$(cd "$work" && seconds "$build/apple2" --headless --no-audio --load "$loop.bin@6000" --run 6000)
+    awk -v loop=$loop -v s="$simulator" -v e="$emulator" \
+        'BEGIN { printf "%-6s sim65 %6.2f s, apple2 %6.2f s: %.1fx\n", loop, s, e, s / e }'
+done
