@@ -146,6 +146,8 @@ int Run(const Options& options, Machine& machine) {
     if (window) {
         input = std::make_unique<SdlHostInput>(machine, ticks, options.joystick,
                                                [&window](const std::string& title) { window->SetTitle(title); });
+        input->SetScreenshotTaker(
+            [&window](const std::string& path, std::string& error) { return window->SaveScreenshot(path, error); });
         window->SetEventHandler([&input](const SDL_Event& event) { input->HandleEvent(event); });
     }
     Automation automation(machine);

@@ -9,18 +9,13 @@
 #include <thread>
 #include <vector>
 
+#include "platform/automation/machine_script_host.h"
 #include "platform/automation/script.h"
 
 namespace a2 {
 
 struct Machine;
 struct Options;
-
-// How the automation sees the picture; set by the display once it exists.
-struct ScreenAccess {
-    std::function<std::string()> text;  // 40 x 25 characters of the PC character set
-    std::function<bool(const std::string& path, std::string& error)> screenshot;
-};
 
 class Automation {
 public:

@@ -87,6 +87,18 @@ std::string HexBytes(const std::vector<uint8_t>& bytes) {
 
 constexpr uint32_t kRamEnd = 0xC000;
 
+bool WriteText(ScriptHost& host, const std::string& path, const std::string& text) {
+    if (path == "-") {
+        host.WriteStandardOutput(text);
+        return true;
+    }
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
 bool TypeText(ScriptHost& host, const std::string& text) {
     for (char c : text) {
         TypedKey typed = *KeyForCharacter(c);
@@ -100,18 +112,6 @@ bool TypeText(ScriptHost& host, const std::string& text) {
     }
     return true;
 }
-
-bool WriteText(ScriptHost& host, const std::string& path, const std::string& text) {
-    if (path == "-") {
-        host.WriteStandardOutput(text);
-        return true;
-    }
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    return static_cast<bool>(out);
-}
-
-}  // namespace
 
 std::string ScreenAsUtf8(const std::string& screen) {
     std::string out;
