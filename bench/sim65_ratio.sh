@@ -12,12 +12,17 @@ rounds=${2:-65535}  # 256 turns of a loop each, at most 65535
 source=$(cd "$(dirname "$0")/sim65" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp "$build/demo/"*.ROM "$work/"
+cp "$build/demo/Apple.ROM" "$build/demo/Floppy.ROM" "$build/demo/Serial.ROM" "$work/"
 printf '[CPU]\nTYPE = MIXED\n' >"$work/Apple.INI"  # $42 $01 ends the run
 
-seconds() {  # command... : the CPU seconds it takes
-    local TIMEFORMAT='%U %S'
-    { time "$@" >/dev/null 2>&1; } 2>&1 | awk '{ print $1 + $2 }'
+seconds() {  # command... : the CPU seconds it takes; a run that complains fails
+    local TIMEFORMAT='%U %S' times
+    times=$({ time "$@" >/dev/null 2>"$work/errors"; } 2>&1)
+    if [[ -s $work/errors ]]; then
+        echo "$1: $(head -n 1 "$work/errors")" >&2
+        return 1
+    fi
+    awk '{ print $1 + $2 }' <<<"$times"
 }
 
 for loop in ALU HIRES; do

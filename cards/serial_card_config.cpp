@@ -99,7 +99,7 @@ int ReadValue(Machine& m, const uint8_t* table, int error, uint8_t& delimiterCla
 }
 
 SerialUart* HostPort(Machine& m, int index) {
-    SerialUart* uart = m.platform.serialPorts ? m.platform.serialPorts->Port(index) : nullptr;
+    SerialUart* uart = m.platform.serialPorts ? m.platform.serialPorts->Claim(index) : nullptr;
     if (!uart) FatalError(m, kNoSerialPort);
     return uart;
 }

@@ -47,7 +47,8 @@ struct HostStart {
     // Images for drives 1 and 2 of the highest-numbered floppy controller, in
     // place of the names the configuration gives.
     std::vector<std::string> diskImages;
-    // Called once start-up has succeeded, before the first instruction.
+    // Called once start-up has succeeded and the first opcode is fetched,
+    // before it runs.
     std::function<void()> started;
 };
 

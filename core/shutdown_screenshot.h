@@ -7,7 +7,7 @@ namespace a2 {
 struct Machine;
 
 // Writes the screenshot the host asked for (VideoState::screenshotPath), if
-// any; a failure is reported on standard error.
+// any; a failure is reported on standard error and fails the run (status 1).
 void WriteShutdownScreenshot(Machine& m);
 
 }  // namespace a2

@@ -9,7 +9,6 @@
 #include "cards/drive_attach.h"
 #include "cards/floppy_controller.h"
 #include "config/configuration.h"
-#include "core/attention.h"
 #include "core/clock.h"
 #include "core/cpu.h"
 #include "core/host_files.h"
@@ -75,8 +74,6 @@ void RunProgram(Machine& m) {
     FetchNextInstruction(m);
     StartClock(m);
     if (m.hostStart.started) m.hostStart.started();
-    // What the host started meanwhile (an execution trace) sees the first instruction too.
-    if (m.cpu.attention.load() != 0) AttentionDispatcher(m);
     RunInstructions(m);
     // The instruction stream returns only when the host asked the program to end
     // (its window closed, a signal, the automation): end as the exit event does.

@@ -7,6 +7,7 @@
 #include "debugger/command_line.h"
 #include "debugger/commands.h"
 #include "debugger/debugger_output.h"
+#include "debugger/execution_trace.h"
 #include "debugger/panes.h"
 #include "debugger/register_snapshot.h"
 #include "io/keyboard.h"
@@ -55,16 +56,16 @@ void EnterDebugger(Machine& m) {
         ClearEvent(m, kEventTrace);
         GiveScreenToApple(m);
         ArmBreakpoints(m);
-        // Breakpoints are checked, and the execution trace goes on, from the
-        // first instruction on, not from the next timer tick: a short loop would
-        // otherwise run past a breakpoint unchecked.
-        if (m.attention.flags.load() & (kEventBreakpoints | kEventExecutionTrace))
-            m.debugger.snapshot.status |= kAttentionBit;
+        // Checked from the first instruction on, not from the next timer tick:
+        // a short loop would otherwise run past the breakpoint unchecked.
+        if (m.attention.flags.load() & kEventBreakpoints) m.debugger.snapshot.status |= kAttentionBit;
         m.run.debuggerActive = false;
     }
     ClearKeyStrobe(m);
     ClearEvent(m, kDroppedEvents);
     GiveBackSnapshot(m);
+    // The trace goes on from where the commands left the PC.
+    if (m.attention.flags.load() & kEventExecutionTrace) ExecutionTraceStep(m);
 }
 
 CommandResult FlipCommand(Machine& m, uint8_t) {

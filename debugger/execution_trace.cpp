@@ -26,10 +26,13 @@ void Emit(Machine& m, const TraceRecord& record) {
     t.ringNext = (t.ringNext + 1) % t.ringSize;
 }
 
-// The registers as the instruction that ran left them.
+// The instruction taken last, with the registers as it left them, once it ran:
+// every instruction takes cycles, so at the same count it has not run yet.
 void Complete(Machine& m) {
     ExecutionTrace& t = m.debugger.trace;
     if (!t.recording) return;
+    t.recording = false;
+    if (m.cpu.Cycles() == t.running.cycle) return;
     const CpuState& c = m.cpu;
     TraceRecord& r = t.running;
     r.a = c.a;
@@ -38,7 +41,16 @@ void Complete(Machine& m) {
     r.p = StatusOutTable[c.p | kAttentionBit];
     r.s = c.s;
     Emit(m, r);
-    t.recording = false;
+}
+
+// The instruction about to run.
+void Take(Machine& m) {
+    ExecutionTrace& t = m.debugger.trace;
+    TraceRecord& r = t.running;
+    r.cycle = m.cpu.Cycles();
+    r.address = static_cast<uint16_t>(m.cpu.pc - 1);
+    for (int i = 0; i < 3; ++i) r.bytes[i] = m.Ram()[static_cast<uint16_t>(r.address + i)];
+    t.recording = true;
 }
 
 }  // namespace
@@ -48,7 +60,8 @@ void StartExecutionTrace(Machine& m) {
     if (!t.output || t.on) return;
     t.on = true;
     RaiseEvent(m, kEventExecutionTrace);
-    // The debugger arms the check itself when it gives the machine back.
+    Take(m);
+    // The debugger arms the handler itself when it gives the machine back.
     if (!m.run.debuggerActive) m.cpu.SetAttention();
 }
 
@@ -66,20 +79,13 @@ void ExecutionTraceStep(Machine& m) {
         ClearEvent(m, kEventExecutionTrace);
         return;
     }
-    TraceRecord& r = t.running;
-    r.cycle = m.cpu.Cycles();
-    r.address = static_cast<uint16_t>(m.cpu.pc - 1);
-    for (int i = 0; i < 3; ++i) r.bytes[i] = m.Ram()[static_cast<uint16_t>(r.address + i)];
-    t.recording = true;
+    Take(m);
     m.cpu.SetAttention();  // back here before the next instruction
 }
 
 void FinishExecutionTrace(Machine& m) {
     ExecutionTrace& t = m.debugger.trace;
     if (!t.output) return;
-    // The program ends between two instructions, mostly after the trace took the
-    // next one, which then never ran.
-    if (t.recording && m.cpu.Cycles() == t.running.cycle) t.recording = false;
     StopExecutionTrace(m);
     if (t.ringSize == 0) return;
     for (size_t i = 0; i < t.ring.size(); ++i)

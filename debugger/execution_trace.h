@@ -38,12 +38,14 @@ struct ExecutionTrace {
     size_t ringNext = 0;
 };
 
-// Emulation thread, between two instructions or while the debugger has control.
+// Emulation thread, between two instructions or while the debugger has control:
+// the trace begins with the instruction about to run.
 void StartExecutionTrace(Machine& m);
 // The instruction that ran last is written with the registers as they are now.
 void StopExecutionTrace(Machine& m);
-// The attention handler of the trace: completes the instruction that just ran
-// and takes the one about to run.
+// The attention handler of the trace: writes the instruction that ran and takes
+// the one about to run. Also run when the debugger gives the machine back, as
+// its commands may have moved the PC.
 void ExecutionTraceStep(Machine& m);
 // When the program has ended: the last instruction if it ran, then the ring,
 // oldest first.

@@ -143,14 +143,14 @@ private:
     std::optional<Item> ReadLabel(uint16_t start) {
         const SymbolTable& symbols = m_.debugger.symbols;
         if (symbols.Empty()) return std::nullopt;
+        const auto& text = line_.text;
         uint16_t begin = start;
-        while (line_.text[begin] == ' ' || line_.text[begin] == '\t') ++begin;
+        while (begin < text.size() && (text[begin] == ' ' || text[begin] == '\t')) ++begin;
         uint16_t end = begin;
         auto nameCharacter = [](uint8_t c) { return std::isalnum(c) || c == '_' || c == '@'; };
-        if (std::isdigit(line_.text[begin])) return std::nullopt;
-        while (end < CommandLine::kCapacity && nameCharacter(line_.text[end])) ++end;
-        if (end == begin) return std::nullopt;
-        std::string_view name(reinterpret_cast<const char*>(&line_.text[begin]), end - begin);
+        while (end < text.size() && nameCharacter(text[end])) ++end;
+        if (end == begin || std::isdigit(text[begin])) return std::nullopt;
+        std::string_view name(reinterpret_cast<const char*>(&text[begin]), end - begin);
         if (IsRegisterWord(name)) return std::nullopt;
         SymbolTable::NameLookup found = symbols.Find(name);
         if (found.result == SymbolTable::Lookup::Unknown) return std::nullopt;

@@ -195,7 +195,9 @@ void DrawCodePane(Machine& m) {
         d.unassembleAddress = a;
         UseColour(m, kColourAddress);
         if (const std::string* label = d.symbols.NameAt(a); label && !labelShown) {
-            std::string text = label->substr(0, kRowWidth - 1) + ":";
+            std::string text = *label;
+            if (text.size() >= kRowWidth) text = text.substr(0, kRowWidth - 2) + "~";
+            text += ":";
             Print(m, "%s", {text.c_str()});
             labelShown = true;
             continue;

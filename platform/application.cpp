@@ -74,6 +74,14 @@ bool ReadLabelFiles(const Options& options, Machine& m) {
     return true;
 }
 
+// A thread, a descriptor or a pseudo-terminal the host cannot give is error 0,
+// as memory is.
+int ResourceFailure(const std::string& detail) {
+    std::string text = FatalErrorText(kNotEnoughMemory, detail);
+    WriteStandardError(text.data(), text.size());
+    return kExitFatalError;
+}
+
 std::unique_ptr<TraceFile> OpenTrace(const Options& options, Machine& m) {
     if (options.traceFile.empty()) return nullptr;
     std::string error;
@@ -131,6 +139,7 @@ int Run(const Options& options, Machine& machine) {
     if (!ReadLoads(options, machine) || !ReadLabelFiles(options, machine)) return kExitBadOption;
     machine.hostStart.diskImages = options.images;
     SerialPortSet serialPorts(std::to_array(options.com));
+    if (serialPorts.PseudoTerminalFailed()) return ResourceFailure(serialPorts.Error());
     if (!serialPorts.Error().empty()) {
         std::fprintf(stderr, "apple2: %s\n", serialPorts.Error().c_str());
         return kExitBadOption;
@@ -155,6 +164,8 @@ int Run(const Options& options, Machine& machine) {
     if (window) {
         input = std::make_unique<SdlHostInput>(machine, ticks, options.joystick,
                                                [&window](const std::string& title) { window->SetTitle(title); });
+        input->SetScreenshotTaker(
+            [&window](const std::string& path, std::string& error) { return window->SaveScreenshot(path, error); });
         window->SetEventHandler([&input](const SDL_Event& event) { input->HandleEvent(event); });
     }
     Automation automation(machine);
@@ -164,8 +175,9 @@ int Run(const Options& options, Machine& machine) {
     if (!options.traceFile.empty() && !trace) return kExitBadOption;
     const bool traceFromStart = trace && !automation.ControlsTrace();
     machine.hostStart.started = [&serialPorts, &machine, traceFromStart] {
-        std::fputs(serialPorts.PseudoTerminalList().c_str(), stdout);
-        std::fflush(stdout);
+        // A notice for the user, kept apart from the emulated program's output.
+        std::string list = serialPorts.PseudoTerminalList();
+        WriteStandardError(list.data(), list.size());
         if (traceFromStart) StartExecutionTrace(machine);
     };
 
@@ -198,10 +210,9 @@ int RunApplication(const Options& options) {
     try {
         return Run(options, machine);
     } catch (const std::system_error& error) {
-        // A thread or a descriptor the host cannot give is error 0, as memory is.
-        std::string text = FatalErrorText(kNotEnoughMemory, error.what());
-        WriteStandardError(text.data(), text.size());
-        return kExitFatalError;
+        // The machine may have told a fatal error of its own already.
+        if (machine.host.exitStatus.load() == kExitFatalError) return kExitFatalError;
+        return ResourceFailure(error.what());
     }
 }
 

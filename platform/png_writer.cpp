@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/output_file.h"
+
 namespace a2 {
 
 bool WritePng(const std::filesystem::path& path, const RgbFrame& frame, std::string& error) {
@@ -21,10 +23,21 @@ bool WritePng(const std::filesystem::path& path, const RgbFrame& frame, std::str
     image.width = static_cast<png_uint_32>(frame.width);
     image.height = static_cast<png_uint_32>(frame.height);
     image.format = PNG_FORMAT_RGB;
-    if (png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr)) return true;
-    error = path.string() + ": " + image.message;
-    png_image_free(&image);
-    return false;
+    // Encoded in memory first: the file is then written as a whole, safely.
+    png_alloc_size_t size = 0;
+    std::string encoded;
+    bool ok = png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr);
+    if (ok) {
+        encoded.resize(size);
+        ok = png_image_write_to_memory(&image, encoded.data(), &size, 0, rgb.data(), 0, nullptr);
+    }
+    if (!ok) {
+        error = path.string() + ": " + image.message;
+        png_image_free(&image);
+        return false;
+    }
+    encoded.resize(size);
+    return WriteOutputFile(path, encoded, error);
 }
 
 }  // namespace a2

@@ -1,4 +1,5 @@
-// Writes an RGB frame as a PNG file.
+// Writes an RGB frame as a PNG file, in place of the target only once it is
+// whole (WriteOutputFile).
 #pragma once
 #include <filesystem>
 #include <string>

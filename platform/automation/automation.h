@@ -3,24 +3,21 @@
 #pragma once
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/automation/machine_script_host.h"
 #include "platform/automation/script.h"
 
 namespace a2 {
 
 struct Machine;
 struct Options;
-
-// How the automation sees the picture; set by the display once it exists.
-struct ScreenAccess {
-    std::function<std::string()> text;  // 40 x 25 characters of the PC character set
-    std::function<bool(const std::string& path, std::string& error)> screenshot;
-};
 
 class Automation {
 public:
@@ -52,6 +49,9 @@ private:
     const std::atomic<bool>* ended_ = nullptr;
     std::thread script_;
     std::thread timer_;
+    std::mutex timerMutex_;
+    std::condition_variable timerStop_;
+    bool timerStopping_ = false;  // guarded by timerMutex_
 };
 
 }  // namespace a2

@@ -7,6 +7,8 @@
 #include <iterator>
 
 #include "platform/automation/cp437.h"
+#include "platform/option_files.h"
+#include "platform/output_file.h"
 
 namespace a2 {
 
@@ -86,6 +88,16 @@ std::string HexBytes(const std::vector<uint8_t>& bytes) {
 
 constexpr uint32_t kRamEnd = 0xC000;
 
+bool WriteText(ScriptHost& host, const std::string& path, const std::string& text, std::string& error) {
+    if (path == "-") {
+        host.WriteStandardOutput(text);
+        return true;
+    }
+    return WriteOutputFile(path, text, error);
+}
+
+}  // namespace
+
 bool TypeText(ScriptHost& host, const std::string& text) {
     for (char c : text) {
         TypedKey typed = *KeyForCharacter(c);
@@ -99,18 +111,6 @@ bool TypeText(ScriptHost& host, const std::string& text) {
     }
     return true;
 }
-
-bool WriteText(ScriptHost& host, const std::string& path, const std::string& text) {
-    if (path == "-") {
-        host.WriteStandardOutput(text);
-        return true;
-    }
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    return static_cast<bool>(out);
-}
-
-}  // namespace
 
 std::string ScreenAsUtf8(const std::string& screen) {
     std::string out;
@@ -161,12 +161,12 @@ ScriptResult RunScript(const std::vector<ScriptStep>& steps, ScriptHost& host, s
                 if (!host.PokeMemory(step.address, step.bytes)) return ScriptResult::Ended;
                 break;
             case ScriptStep::Kind::Load: {
-                std::ifstream in(step.text, std::ios::binary);
-                if (!in) return fail("cannot read " + step.text);
-                std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
-                // Like --load: the copy stops at the end of RAM.
-                bytes.resize(std::min<size_t>(bytes.size(), kRamEnd - step.address));
-                if (!host.PokeMemory(step.address, bytes)) return ScriptResult::Ended;
+                // Like --load: only what fits below the end of RAM is read.
+                std::string text;
+                if (ReadOptionFile(step.text, kRamEnd - step.address, text) == OptionFileResult::Unreadable)
+                    return fail("cannot read " + step.text);
+                if (!host.PokeMemory(step.address, std::vector<uint8_t>(text.begin(), text.end())))
+                    return ScriptResult::Ended;
                 break;
             }
             case ScriptStep::Kind::Reset:
@@ -183,9 +183,11 @@ ScriptResult RunScript(const std::vector<ScriptStep>& steps, ScriptHost& host, s
                 if (!found) return fail("text not on the screen within " + std::to_string(step.milliseconds) + " ms");
                 break;
             }
-            case ScriptStep::Kind::Screen:
-                if (!WriteText(host, step.text, ScreenAsUtf8(host.ScreenText()))) return fail("cannot write " + step.text);
+            case ScriptStep::Kind::Screen: {
+                std::string error;
+                if (!WriteText(host, step.text, ScreenAsUtf8(host.ScreenText()), error)) return fail("cannot write " + error);
                 break;
+            }
             case ScriptStep::Kind::Screenshot: {
                 std::string error;
                 if (!host.WriteScreenshot(step.text, error)) return fail(error);

@@ -45,6 +45,11 @@ enum class ScriptResult { Finished, Quit, Failed, Ended };
 // failure names the step and the reason when the result is Failed.
 ScriptResult RunScript(const std::vector<ScriptStep>& steps, ScriptHost& host, std::string& failure);
 
+// Types text as the type step does, through the keyboard path: each key waits
+// until the program or the debugger took it, or a second. Every character must
+// have a PC key (KeyForCharacter). False when the program ended first.
+bool TypeText(ScriptHost& host, const std::string& text);
+
 // The screen as 25 lines of text in UTF-8.
 std::string ScreenAsUtf8(const std::string& screen);
 

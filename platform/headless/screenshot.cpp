@@ -5,6 +5,7 @@
 
 #include "core/machine.h"
 #include "core/shutdown_screenshot.h"
+#include "core/startup.h"
 #include "pc/display_adapter.h"
 #include "platform/png_writer.h"
 
@@ -24,6 +25,7 @@ void WriteShutdownScreenshot(Machine& m) {
     std::string error;
     if (!WriteScreenshot(*m.platform.display, m.video.screenshotPath, error)) {
         std::fprintf(stderr, "apple2: cannot write the screenshot %s\n", error.c_str());
+        m.host.exitStatus = kExitAutomationFailed;
     }
 }
 

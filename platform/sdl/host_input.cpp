@@ -1,8 +1,11 @@
 #include "platform/sdl/host_input.h"
 
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 
 #include "core/machine.h"
+#include "platform/sdl/window_screenshot.h"
 #include "platform/tick_source.h"
 
 namespace a2 {
@@ -12,7 +15,7 @@ namespace {
 // The title follows keys the emulation thread has taken, so it is looked at
 // a few times a second rather than when the host sends the key.
 constexpr Uint32 kTitleRefreshMs = 100;
-// How long the title names the disks after a disk change.
+// How long the title tells of a disk change or a screenshot.
 constexpr Uint64 kNoticeMs = 4000;
 
 Uint32 PostRefresh(Uint32 interval, void* eventType) {
@@ -44,6 +47,7 @@ SdlHostInput::SdlHostInput(Machine& m, TickSource& ticks, const std::string& joy
       keyboard_([&ticks](uint8_t code) { ticks.PostScanCode(code); }),
       joystick_(OpenJoystick(joystick)),
       diskDrop_(m),
+      paste_(m),
       speed_(m),
       setTitle_(std::move(setTitle)) {
     m.platform.gamePort = joystick_.get();
@@ -65,21 +69,61 @@ void SdlHostInput::HandleEvent(const SDL_Event& event) {
         return;
     }
     if (std::string notice; diskDrop_.HandleEvent(event, notice)) {
-        if (!notice.empty()) {
-            notice_ = "Apple ][ - " + notice;
-            noticeUntil_ = SDL_GetTicks64() + kNoticeMs;
-            RefreshTitle();
-        }
+        if (!notice.empty()) ShowNotice(notice);
         return;
     }
-    // F5 is a key the Apple's keyboard table ignores; the host takes it.
-    if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_F5 && !event.key.repeat) {
-        speed_.Toggle();
-        RefreshTitle();
-    }
+    if (HandleWindowKey(event)) return;
     keyboard_.HandleEvent(event);
     if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) machine_.keyboard.hostLockLeds = keyboard_.HostLockLeds();
     if (joystick_) joystick_->HandleEvent(event);
+}
+
+bool SdlHostInput::HandleWindowKey(const SDL_Event& event) {
+    if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_MIDDLE) {
+        // The selection, as X pastes it, or else the clipboard.
+        Paste(SDL_HasPrimarySelectionText() ? SDL_GetPrimarySelectionText() : SDL_GetClipboardText());
+        return true;
+    }
+    if (event.type != SDL_KEYDOWN) return false;
+    const SDL_Keysym& key = event.key.keysym;
+    if (key.scancode == SDL_SCANCODE_INSERT && (key.mod & KMOD_SHIFT)) {
+        if (!event.key.repeat) Paste(SDL_GetClipboardText());
+        return true;
+    }
+    if (key.scancode == SDL_SCANCODE_F2) {
+        if (!event.key.repeat) TakeScreenshot();
+        return true;
+    }
+    // A key the Apple's keyboard table ignores, as F2 is.
+    if (key.scancode == SDL_SCANCODE_F5) {
+        if (!event.key.repeat) {
+            speed_.Toggle();
+            RefreshTitle();
+        }
+        return true;
+    }
+    return false;
+}
+
+void SdlHostInput::Paste(char* text) {
+    if (!text) return;
+    // The Shift of Shift+Insert, and whatever else is held, would change the keys typed.
+    keyboard_.ReleaseAll();
+    paste_.Type(text);
+    SDL_free(text);
+}
+
+void SdlHostInput::TakeScreenshot() {
+    if (!takeScreenshot_) return;
+    std::string name = ScreenshotFileName(std::time(nullptr), std::filesystem::current_path());
+    std::string error;
+    ShowNotice(takeScreenshot_(name, error) ? "saved " + name : "no screenshot: " + error);
+}
+
+void SdlHostInput::ShowNotice(const std::string& notice) {
+    notice_ = "Apple ][ - " + notice;
+    noticeUntil_ = SDL_GetTicks64() + kNoticeMs;
+    RefreshTitle();
 }
 
 void SdlHostInput::RefreshTitle() {

@@ -2,7 +2,8 @@
 // become scan codes for the keyboard routine and the state of the game port,
 // F5 toggles the speed, and the window title shows the speed, the slowdown
 // count and the keyboard LEDs (or, for a few seconds after a disk was dropped
-// on the window, the disks).
+// on the window or a screenshot taken, what became of it). Shift+Insert and
+// the middle mouse button type the host's clipboard; F2 takes a screenshot.
 #pragma once
 #include <SDL.h>
 
@@ -11,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/sdl/clipboard_paste.h"
 #include "platform/sdl/disk_drop.h"
 #include "platform/sdl/joystick.h"
 #include "platform/sdl/keyboard_input.h"
@@ -37,17 +39,28 @@ public:
     // Main thread: every event of the window's loop.
     void HandleEvent(const SDL_Event& event);
 
+    // Writes a screenshot to path; false with the reason in error.
+    using ScreenshotTaker = std::function<bool(const std::string& path, std::string& error)>;
+    void SetScreenshotTaker(ScreenshotTaker take) { takeScreenshot_ = std::move(take); }
+
 private:
     void RefreshTitle();
+    void ShowNotice(const std::string& notice);
+    // The keys the window keeps for itself; true when the event was one.
+    bool HandleWindowKey(const SDL_Event& event);
+    void Paste(char* text);
+    void TakeScreenshot();
 
     Machine& machine_;
     KeyboardInput keyboard_;
     std::unique_ptr<SdlJoystick> joystick_;
     DiskDrop diskDrop_;
+    ClipboardPaste paste_;
+    ScreenshotTaker takeScreenshot_;
     SpeedControl speed_;
     TitleSink setTitle_;
     std::string title_;
-    std::string notice_;  // the title for a while after a disk change
+    std::string notice_;  // the title for a while after a disk change or a screenshot
     Uint64 noticeUntil_ = 0;
     Uint32 refreshEvent_ = 0;
     SDL_TimerID refreshTimer_ = 0;

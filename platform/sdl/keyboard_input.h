@@ -22,10 +22,13 @@ public:
     // the last key event.
     uint8_t HostLockLeds() const { return hostLockLeds_; }
 
+    // The break codes of every key still held, as when the focus goes; their
+    // later releases send nothing.
+    void ReleaseAll();
+
 private:
     void Press(SDL_Scancode key);
     void Release(SDL_Scancode key);
-    void ReleaseAll();
     void Send(std::initializer_list<uint8_t> bytes);
 
     ScanCodeSink sink_;

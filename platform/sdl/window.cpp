@@ -4,7 +4,9 @@
 
 #include "core/host_interrupts.h"
 #include "pc/display_adapter.h"
+#include "platform/png_writer.h"
 #include "platform/sdl/renderer_choice.h"
+#include "platform/sdl/window_screenshot.h"
 
 namespace a2 {
 
@@ -75,6 +77,14 @@ Window::~Window() {
 }
 
 void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
+
+bool Window::SaveScreenshot(const std::string& path, std::string& error) const {
+    if (frame_.pixels.empty()) return error = "no picture yet", false;
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    SDL_Rect shown = PictureRect(width, height);
+    return WritePng(path, ScaledFrame(frame_, shown.w, shown.h), error);
+}
 
 void Window::ToggleFullScreen() {
     bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;

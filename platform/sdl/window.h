@@ -47,6 +47,10 @@ public:
 
     // The frame last presented, at the adapter's resolution.
     const RgbFrame& LastFrame() const { return frame_; }
+    // Writes the frame last presented as a PNG file at the size the window shows
+    // it; false, with the reason in error, when nothing was presented yet or the
+    // file cannot be written.
+    bool SaveScreenshot(const std::string& path, std::string& error) const;
     uint64_t PresentedFrames() const { return presentedFrames_; }
     SDL_Window* Handle() const { return window_; }
 

@@ -1,6 +1,7 @@
 #include "platform/serial/serial_port_pty.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
@@ -14,32 +15,39 @@ namespace a2 {
 
 namespace {
 
-// A pseudo-terminal has no wire: line settings have nothing to act on, its
-// modem inputs always read active, and a break reaches the far end as the NUL
-// byte a terminal reads for one.
+// A pseudo-terminal has no wire: line settings have nothing to act on, and a
+// break reaches the far end as the NUL byte a terminal reads for one. Whether
+// a terminal program holds the far end open stands for the cable: DCD and DSR
+// are active only then, and what the Apple sends meanwhile is dropped, as a
+// line with nothing at its end does, so no program can be held up by it.
 class PseudoTerminalLine final : public SerialLine {
 public:
-    PseudoTerminalLine(int master, int slave) : master_(master), slave_(slave) {}
-    ~PseudoTerminalLine() override {
-        ::close(slave_);
-        ::close(master_);
-    }
+    explicit PseudoTerminalLine(int master) : master_(master) {}
+    ~PseudoTerminalLine() override { ::close(master_); }
     PseudoTerminalLine(const PseudoTerminalLine&) = delete;
     PseudoTerminalLine& operator=(const PseudoTerminalLine&) = delete;
 
     size_t Receive(uint8_t* buffer, size_t capacity) override { return ReadAvailable(master_, buffer, capacity); }
-    bool Transmit(uint8_t byte) override { return WriteByte(master_, byte); }
+    bool Transmit(uint8_t byte) override { return !TerminalAttached() || WriteByte(master_, byte); }
     void SetFormat(const LineFormat&) override {}
     void SetBreak(bool on) override {
-        if (on) WriteByte(master_, 0);
+        if (on && TerminalAttached()) WriteByte(master_, 0);
     }
     void SetModemOutputs(bool, bool) override {}
-    ModemInputs ReadModemInputs() override { return {}; }
+    ModemInputs ReadModemInputs() override {
+        bool attached = TerminalAttached();
+        return {.cts = true, .dsr = attached, .ri = false, .dcd = attached};
+    }
     unsigned InitialDivisor() const override { return 12; }
 
 private:
+    // The master reads as hung up while no descriptor of the slave is open.
+    bool TerminalAttached() const {
+        pollfd p{master_, POLLIN, 0};
+        return ::poll(&p, 1, 0) >= 0 && !(p.revents & POLLHUP);
+    }
+
     int master_;
-    int slave_;
 };
 
 std::string Failure(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
@@ -59,9 +67,9 @@ std::unique_ptr<SerialLine> OpenPseudoTerminalLine(std::string& path, std::strin
         ::close(master);
         return nullptr;
     }
-    // Holding the slave open keeps the terminal alive and raw between the
-    // terminal programs that come and go: without it the last one to close
-    // would hang it up and put echo and line editing back.
+    // The slave is opened once to make it raw; the settings stay with the
+    // pseudo-terminal for every terminal program that opens it later. Closed
+    // again, it leaves the master hung up until one does.
     int slave = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
     termios raw{};
     if (slave < 0 || ::tcgetattr(slave, &raw) != 0) {
@@ -72,8 +80,9 @@ std::unique_ptr<SerialLine> OpenPseudoTerminalLine(std::string& path, std::strin
     }
     ::cfmakeraw(&raw);
     ::tcsetattr(slave, TCSANOW, &raw);
+    ::close(slave);
     path = name;
-    return std::make_unique<PseudoTerminalLine>(master, slave);
+    return std::make_unique<PseudoTerminalLine>(master);
 }
 
 }  // namespace a2

@@ -16,17 +16,25 @@ public:
     explicit SerialPortSet(const std::array<std::string, 4>& choices);
 
     const std::string& Error() const { return error_; }
+    // The failure was a pseudo-terminal the host could not give, not a device
+    // the user named.
+    bool PseudoTerminalFailed() const { return ptyFailed_; }
     // The UART of COM1-COM4 (index 0-3); null when the port is absent.
     SerialUart* Port(int index) const;
+    // The same for a card that takes the port: it is in use from now on.
+    SerialUart* Claim(int index);
     // The path of the pseudo-terminal behind a port; empty for other ports.
     const std::string& PseudoTerminalPath(int index) const { return ptyPaths_[index]; }
-    // One line "COMn: path" for each pseudo-terminal, for the user to attach to.
+    // One line "COMn: path" for each pseudo-terminal a card uses, for the user
+    // to attach to.
     std::string PseudoTerminalList() const;
 
 private:
     std::array<std::unique_ptr<SerialUart>, 4> ports_;
     std::array<std::string, 4> ptyPaths_;
+    std::array<bool, 4> claimed_{};
     std::string error_;
+    bool ptyFailed_ = false;
 };
 
 }  // namespace a2

@@ -135,9 +135,15 @@ TEST_F(SerialCard, PullUpsHoldTheirStatusBitsActive) {
     }
 }
 
-TEST_F(SerialCard, WithoutPullUpsThePseudoTerminalReadsConnected) {
+TEST_F(SerialCard, WithoutPullUpsThePseudoTerminalReadsConnectedWhileATerminalHasIt) {
     ASSERT_TRUE(Configured("[SLOT 1]\nTYPE = SERIAL\nPULLUP =\n"));
-    EXPECT_EQ(Read(kStatus) & (kStatusDcdInactive | kStatusDsrInactive), 0);
+    EXPECT_EQ(Read(kStatus) & (kStatusDcdInactive | kStatusDsrInactive), kStatusDcdInactive | kStatusDsrInactive);
+    {
+        std::unique_ptr<test::SerialPeer> terminal = Peer(0);
+        EXPECT_EQ(Read(kStatus) & (kStatusDcdInactive | kStatusDsrInactive), 0);
+    }
+    EXPECT_EQ(Read(kStatus) & (kStatusDcdInactive | kStatusDsrInactive), kStatusDcdInactive | kStatusDsrInactive)
+        << "the terminal has gone";
 }
 
 TEST_F(SerialCard, EveryBaudValueProgramsItsDivisor) {

@@ -115,7 +115,8 @@ protected:
                                                    "al 000900 .x\n"
                                                    "al 000901 .loop\n"
                                                    "al 000902 .loop\n"
-                                                   "al 000820 .a_name_longer_than_any_row_is\n",
+                                                   "al 000820 .a_name_longer_than_any_row_is\n"
+                                                   "al 000830 .a_label_longer_than_the_pane_is_wide\n",
                                                    error))
             << error;
     }
@@ -184,6 +185,9 @@ TEST_F(Labels, ShowInTheCodePaneWithALabelRowAboveTheirAddress) {
     DrawCodePane(m);
     EXPECT_EQ(screen.Row(pane.top, 0, 32), "081D  20 20 08  JSR  a_name_lon~ ");
     EXPECT_EQ(screen.Row(pane.top + 1, 0, 32), "a_name_longer_than_any_row_is:   ");
+    m.debugger.unassembleAddress = 0x0830;
+    DrawCodePane(m);
+    EXPECT_EQ(screen.Row(pane.top, 0, 32), "a_label_longer_than_the_pane_i~: ");
     for (int row = pane.top; row <= pane.bottom; ++row) EXPECT_EQ(screen.CharAt(row, 33), ' ');
 }
 

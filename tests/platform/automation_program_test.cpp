@@ -84,8 +84,8 @@ TEST(AutomationOptions, HelpListsEveryOptionAndVersionPrints) {
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::string help = dir.Read("help.txt");
     for (const char* option : {"--headless", "--scale", "--adapter", "--screenshot", "--speed", "--slowdown", "--no-audio",
-                               "--joystick", "--com1", "--com4", "--load", "--run", "--script", "--timeout", "--help",
-                               "--version"})
+                               "--joystick", "--com1", "--com4", "--load", "--run", "--script", "--timeout",
+                               "--labels", "--trace", "--trace-last", "--help", "--version"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     command = "'" APPLE2_BINARY "' --version >'" + (dir.path() / "version.txt").string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);

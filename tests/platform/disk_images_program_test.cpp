@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "tests/firmware/booted_machine.h"
@@ -28,7 +29,10 @@ ProgramRun RunProgram(const TempDirectory& dir, const std::string& script, const
     int status = std::system(command.c_str());
     ProgramRun run;
     if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
-    run.standardError = dir.Read("err.txt");
+    // All but the notice that names the pseudo-terminal of the serial card's COM1.
+    std::istringstream lines(dir.Read("err.txt"));
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("COM1: /dev/pts/", 0) != 0) run.standardError += line + "\n";
     return run;
 }
 

@@ -140,6 +140,27 @@ TEST_F(ProgramRun, ScriptTurnsTheTraceOnAndOffAndLooksAtMemory) {
     EXPECT_EQ(std::vector<std::string>(first, last), sequence);
 }
 
+// Turned on while the debugger has control, the trace begins where the machine
+// goes on, wherever the commands put the PC.
+TEST_F(ProgramRun, TraceTurnedOnInTheDebuggerBeginsWhereTheMachineGoesOn) {
+    RunResult result = Run("wait_for_host", "--trace trace.txt",
+                           "wait-screen @@@@ 5000\n"
+                           "key F9\n"
+                           "wait-screen \"Razav ][ Iriver Eriroror\" 5000\n"
+                           "trace on\n"
+                           "type R PC count-2\\n\n"
+                           "wait-screen PC=080B 5000\n"
+                           "type X\\n\n"
+                           "wait-screen OK 5000\n"
+                           "trace off\n"
+                           "poke 302 1\n");
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::vector<std::string> lines = Lines(dir.Read("trace.txt"));
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0].substr(12), "080B  A2 03     LDX #$03                  A=00 X=03 Y=00 P=20 S=FF");
+    EXPECT_EQ(lines[1].substr(12), "080D  CA        DEX                       A=00 X=02 Y=00 P=20 S=FF");
+}
+
 TEST_F(ProgramRun, LoadAndResetMidRunAndAFailedExpectation) {
     dir.Write("data.bin", std::vector<uint8_t>{0xC4, 0xC1, 0xD4, 0xC1});  // DATA on the screen
     RunResult result = Run("wait_for_host", "",

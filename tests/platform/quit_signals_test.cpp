@@ -42,7 +42,7 @@ TEST(QuitSignals, EachEndsTheRunWithTheTrackWrittenBack) {
         SCOPED_TRACE(strsignal(signal));
         DiskWriterDirectory disk(test::kPrintOnceAndLoop);
         TestPipe output;
-        ProgramProcess program(disk.dir.path(), DiskWriterDirectory::Command(output.Redirect('>') + " 2>err.txt"));
+        ProgramProcess program(disk.dir.path(), DiskWriterDirectory::Command(output.Redirect(">") + " 2>err.txt"));
         output.CloseWriteEnd();
         ASSERT_EQ(output.Read(1, std::chrono::seconds(20)), "W") << "the sector is written";
         program.Signal(signal);
@@ -62,7 +62,7 @@ protected:
         dir.Write("Apple.INI", "[SLOT 1]\nTYPE=EMPTY\n[SLOT 5]\nTYPE=EMPTY\n[SLOT 6]\nTYPE=EMPTY\n");
     }
     std::string Command(const std::string& more) const {
-        return "exec " + test::kApple2 + " --headless --no-audio --script - " + more + " " + input.Redirect('<') +
+        return "exec " + test::kApple2 + " --headless --no-audio --script - " + more + " " + input.Redirect("<") +
                " >out.txt 2>err.txt";
     }
 

@@ -172,10 +172,13 @@ TEST(SerialPortSetChoices, NoneIsAbsentAndAMissingDeviceIsAnError) {
     EXPECT_NE(notATerminal.Error(), "");
 }
 
-TEST(SerialPortSetChoices, EveryPseudoTerminalIsListedWithItsPort) {
-    SerialPortSet ports({"pty", "none", "pty", "none"});
-    ASSERT_NE(ports.Port(0), nullptr);
-    ASSERT_NE(ports.Port(2), nullptr);
+TEST(SerialPortSetChoices, EveryPseudoTerminalACardTakesIsListedWithItsPort) {
+    SerialPortSet ports({"pty", "pty", "pty", "none"});
+    ASSERT_NE(ports.Port(1), nullptr);
+    EXPECT_EQ(ports.PseudoTerminalList(), "") << "no card has taken a port";
+    ASSERT_NE(ports.Claim(0), nullptr);
+    ASSERT_NE(ports.Claim(2), nullptr);
+    EXPECT_EQ(ports.Claim(3), nullptr);
     EXPECT_EQ(ports.PseudoTerminalList(),
               "COM1: " + ports.PseudoTerminalPath(0) + "\nCOM3: " + ports.PseudoTerminalPath(2) + "\n");
     EXPECT_NE(ports.PseudoTerminalPath(0), ports.PseudoTerminalPath(2));

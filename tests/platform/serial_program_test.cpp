@@ -1,114 +1,121 @@
 // The emulator program with its serial card on a pseudo-terminal: the path goes
-// to standard output once start-up succeeded, and an emulated program talks to
-// whatever terminal opens it.
+// to standard error once start-up succeeded, an emulated program talks to
+// whatever terminal opens it, and while none does, what it sends is dropped.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "core/startup.h"
 #include "tests/cards/serial_card_fixture.h"
+#include "tests/support/program_process.h"
 
 namespace a2 {
 namespace {
 
-// $D000: wait for a received byte, send it back, again.
-std::vector<uint8_t> EchoRom() {
+using test::ProgramProcess;
+using test::TestPipe;
+
+// A ROM whose reset vector is $D000, with program there.
+std::vector<uint8_t> RomRunning(const std::vector<uint8_t>& program) {
     std::vector<uint8_t> rom(0x3000, 0x00);
-    const uint8_t program[] = {
-        0xAD, 0x99, 0xC0,  // LDA $C099   status
-        0x29, 0x08,        // AND #$08    receive register full
-        0xF0, 0xF9,        // BEQ $D000
-        0xAD, 0x98, 0xC0,  // LDA $C098
-        0x8D, 0x98, 0xC0,  // STA $C098
-        0x4C, 0x00, 0xD0,  // JMP $D000
-    };
-    std::copy(std::begin(program), std::end(program), rom.begin());
-    rom[0x2FFC] = 0x00;  // reset vector $D000
+    std::copy(program.begin(), program.end(), rom.begin());
+    rom[0x2FFC] = 0x00;
     rom[0x2FFD] = 0xD0;
     return rom;
 }
 
-struct ProgramRun {
-    pid_t pid = -1;
-    FILE* output = nullptr;  // the program's standard output
+// $D000: wait for a received byte, send it back, again.
+const std::vector<uint8_t> kEcho = {
+    0xAD, 0x99, 0xC0,  // LDA $C099   status
+    0x29, 0x08,        // AND #$08    receive register full
+    0xF0, 0xF9,        // BEQ $D000
+    0xAD, 0x98, 0xC0,  // LDA $C098
+    0x8D, 0x98, 0xC0,  // STA $C098
+    0x4C, 0x00, 0xD0,  // JMP $D000
 };
 
-ProgramRun Start(const test::TempDirectory& dir, const std::vector<std::string>& options) {
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0) return {};
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(pipeFds[1], 1);
-        ::close(pipeFds[0]);
-        ::close(pipeFds[1]);
-        if (::chdir(dir.path().c_str()) != 0) ::_exit(127);
-        std::vector<char*> argv{const_cast<char*>(APPLE2_BINARY), const_cast<char*>("--headless"),
-                                const_cast<char*>("--no-audio")};
-        for (const std::string& option : options) argv.push_back(const_cast<char*>(option.c_str()));
-        argv.push_back(nullptr);
-        ::execv(APPLE2_BINARY, argv.data());
-        ::_exit(127);
-    }
-    ::close(pipeFds[1]);
-    return {pid, ::fdopen(pipeFds[0], "r")};
-}
-
-int Finish(ProgramRun& run) {
-    ::kill(run.pid, SIGTERM);
-    int status = 0;
-    ::waitpid(run.pid, &status, 0);
-    std::fclose(run.output);
-    return status;
-}
+// $D000: send 40 KB, each byte once the transmitter is empty, then end the run.
+const std::vector<uint8_t> kSendFortyKilobytes = {
+    0xA0, 0x00,        // LDY #0
+    0xA2, 0xA0,        // LDX #160
+    0xAD, 0x99, 0xC0,  // LDA $C099   status
+    0x29, 0x10,        // AND #$10    transmit register empty
+    0xF0, 0xF9,        // BEQ $D004
+    0xA9, 'A',         // LDA #'A'
+    0x8D, 0x98, 0xC0,  // STA $C098
+    0x88,              // DEY
+    0xD0, 0xF1,        // BNE $D004
+    0xCA,              // DEX
+    0xD0, 0xEE,        // BNE $D004
+    0x42, 0x01,        // end the run
+};
 
 class SerialProgram : public ::testing::Test {
 protected:
     SerialProgram() {
-        dir_.Write("Apple.ROM", EchoRom());
         dir_.Write("Serial.ROM", test::SerialRomImage());
-        dir_.Write("Apple.INI", test::kOtherSlotsEmpty);
+        dir_.Write("Apple.INI", std::string(test::kOtherSlotsEmpty) + "[CPU]\nTYPE = MIXED\n");
+    }
+    std::string Command(const std::string& more) const {
+        return "exec " + test::kApple2 + " --headless --no-audio " + more;
     }
     test::TempDirectory dir_;
 };
 
-TEST_F(SerialProgram, PrintsThePseudoTerminalAndEchoesThroughIt) {
-    ProgramRun run = Start(dir_, {});
-    ASSERT_GT(run.pid, 0);
-    char line[256] = {};
-    ASSERT_NE(std::fgets(line, sizeof line, run.output), nullptr);
-    std::string text = line;
-    ASSERT_EQ(text.rfind("COM1: /dev/pts/", 0), 0u) << text;
-    ASSERT_EQ(text.back(), '\n');
-    test::SerialPeer peer(text.substr(6, text.size() - 7));
+TEST_F(SerialProgram, NamesThePseudoTerminalOnStandardErrorAndEchoesThroughIt) {
+    dir_.Write("Apple.ROM", RomRunning(kEcho));
+    TestPipe notices;
+    ProgramProcess program(dir_.path(), Command(notices.Redirect("2>") + " >out.txt"));
+    notices.CloseWriteEnd();
+    std::string line = notices.ReadLine(std::chrono::seconds(20));
+    ASSERT_EQ(line.rfind("COM1: /dev/pts/", 0), 0u) << line;
+    ASSERT_EQ(line.back(), '\n');
+    test::SerialPeer peer(line.substr(6, line.size() - 7));
     ASSERT_TRUE(peer.IsOpen());
     peer.Send("Hello, Apple\r");
     EXPECT_EQ(peer.Receive(13), "Hello, Apple\r");
-    int status = Finish(run);
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    program.Signal(SIGTERM);
+    ASSERT_TRUE(program.Wait(std::chrono::seconds(10)));
+    EXPECT_EQ(program.Status(), 0);
+    EXPECT_EQ(dir_.Read("out.txt"), "") << "standard output carries only the Apple's own output";
+}
+
+TEST_F(SerialProgram, WhatIsSentWithNoTerminalAttachedIsDropped) {
+    // The host's buffer of a pseudo-terminal nobody has open takes about 20 KB;
+    // beyond it the transmitter would never empty again.
+    dir_.Write("Apple.ROM", RomRunning(kSendFortyKilobytes));
+    ProgramProcess program(dir_.path(), Command(">out.txt 2>err.txt"));
+    ASSERT_TRUE(program.Wait(std::chrono::seconds(30))) << "the transmitter stays full";
+    EXPECT_EQ(program.Status(), 0);
+}
+
+TEST_F(SerialProgram, PseudoTerminalsOfPortsNoCardUsesAreNotNamed) {
+    dir_.Write("Apple.ROM", RomRunning({0x42, 0x01}));  // end the run at once
+    ProgramProcess program(dir_.path(), Command("--com2 pty >out.txt 2>err.txt"));
+    ASSERT_TRUE(program.Wait(std::chrono::seconds(20)));
+    EXPECT_EQ(program.Status(), 0);
+    std::string notices = dir_.Read("err.txt");
+    EXPECT_EQ(notices.rfind("COM1: /dev/pts/", 0), 0u) << notices;
+    EXPECT_EQ(notices.find("COM2"), std::string::npos) << notices;
 }
 
 TEST_F(SerialProgram, CardOnAnAbsentPortStopsWithoutListingAnything) {
-    std::string command = "cd '" + dir_.path().string() + "' && '" APPLE2_BINARY
-                          "' --headless --no-audio --com1 none --com2 pty >out.txt 2>err.txt";
-    int status = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), kExitFatalError);
+    dir_.Write("Apple.ROM", RomRunning(kEcho));
+    ProgramProcess program(dir_.path(), Command("--com1 none --com2 pty >out.txt 2>err.txt"));
+    ASSERT_TRUE(program.Wait(std::chrono::seconds(20)));
+    EXPECT_EQ(program.Status(), kExitFatalError);
     EXPECT_EQ(dir_.Read("err.txt"), "No serial port present\r\n");
     EXPECT_EQ(dir_.Read("out.txt"), "");
 }
 
 TEST_F(SerialProgram, DeviceThatCannotBeOpenedIsAnOptionError) {
-    std::string command = "cd '" + dir_.path().string() + "' && '" APPLE2_BINARY
-                          "' --headless --com2 /nonexistent/ttyS7 >out.txt 2>err.txt";
-    int status = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 2);
+    dir_.Write("Apple.ROM", RomRunning(kEcho));
+    ProgramProcess program(dir_.path(), Command("--com2 /nonexistent/ttyS7 >out.txt 2>err.txt"));
+    ASSERT_TRUE(program.Wait(std::chrono::seconds(20)));
+    EXPECT_EQ(program.Status(), kExitBadOption);
     EXPECT_EQ(dir_.Read("err.txt"), "apple2: cannot open serial device /nonexistent/ttyS7: No such file or directory\n");
     EXPECT_EQ(dir_.Read("out.txt"), "");
 }

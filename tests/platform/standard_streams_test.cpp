@@ -43,7 +43,7 @@ TEST(StandardStreams, ClosedDescriptorNeverReceivesAFile) {
 TEST(StandardStreams, ReaderThatGoesAwayCostsOnlyTheOutput) {
     DiskWriterDirectory disk(test::kPrintSixtyFourKilobytesAndExit);
     test::TestPipe output;
-    ProgramProcess program(disk.dir.path(), DiskWriterDirectory::Command(output.Redirect('>') + " 2>err.txt"));
+    ProgramProcess program(disk.dir.path(), DiskWriterDirectory::Command(output.Redirect(">") + " 2>err.txt"));
     output.CloseWriteEnd();
     EXPECT_EQ(output.Read(5, std::chrono::seconds(20)), "AAAAA");  // as `| head -c 5` reads
     output.CloseReadEnd();
@@ -58,7 +58,7 @@ TEST(StandardStreams, ReaderThatStallsHoldsUpNeitherTheMachineNorTheTimeOut) {
     test::TestPipe output;
     auto start = std::chrono::steady_clock::now();
     ProgramProcess program(disk.dir.path(),
-                           DiskWriterDirectory::Command("--timeout 1 " + output.Redirect('>') + " 2>err.txt"));
+                           DiskWriterDirectory::Command("--timeout 1 " + output.Redirect(">") + " 2>err.txt"));
     output.CloseWriteEnd();
     // Nobody reads: the pipe fills up at once.
     ASSERT_TRUE(program.Wait(std::chrono::seconds(8))) << "the program hangs in a write";

@@ -79,14 +79,24 @@ public:
     TestPipe(const TestPipe&) = delete;
     TestPipe& operator=(const TestPipe&) = delete;
 
-    // The program's standard output (">") or input ("<") on the pipe.
-    std::string Redirect(char direction) const {
+    // The program's standard input ("<"), output (">") or error ("2>") on the pipe.
+    std::string Redirect(const std::string& stream) const {
         std::string read = std::to_string(fds_[0]), write = std::to_string(fds_[1]);
-        std::string own = direction == '>' ? ">&" + write : "<&" + read;
+        std::string own = stream == "<" ? "<&" + read : stream + "&" + write;
         return own + " " + read + "<&- " + write + ">&-";
     }
     void CloseReadEnd() { Close(fds_[0]); }
     void CloseWriteEnd() { Close(fds_[1]); }
+    // Reads one line, its line feed included, waiting at most limit for each byte.
+    std::string ReadLine(std::chrono::milliseconds limit) const {
+        std::string line;
+        while (line.empty() || line.back() != '\n') {
+            std::string byte = Read(1, limit);
+            if (byte.empty()) break;
+            line += byte;
+        }
+        return line;
+    }
     // Reads exactly count bytes, waiting at most limit for each; what arrived.
     std::string Read(size_t count, std::chrono::milliseconds limit) const {
         std::string bytes;

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/sdl/renderer_choice.h"
+#include "tests/support/png_reader.h"
+#include "tests/support/temp_directory.h"
 #include "tests/video/video_fixture.h"
 
 namespace a2::test {
@@ -59,6 +61,26 @@ TEST_F(WindowTest, ShowsTheNewestPublishedPicture) {
     SDL_GetWindowSize(window->Handle(), &width, &height);
     EXPECT_EQ(width, 640);
     EXPECT_EQ(height, 480);
+}
+
+TEST_F(WindowTest, ScreenshotIsThePictureAtTheSizeTheWindowShowsIt) {
+    TempDirectory dir;
+    std::string path = (dir.path() / "shot.png").string(), error;
+    EXPECT_FALSE(window->SaveScreenshot(path, error));
+    EXPECT_EQ(error, "no picture yet");
+    video.Switch({0xC051});
+    video.Write(0x0400, 0xC1);
+    PublishFrame(video.m);
+    window->Present();
+    ASSERT_TRUE(window->SaveScreenshot(path, error)) << error;
+    RgbFrame written = ReadPng(path);
+    ASSERT_EQ(written.width, 640);  // the window's scale 2, in 4:3
+    ASSERT_EQ(written.height, 480);
+    // 350 lines shown in 480: each pixel the nearest of the frame's.
+    const RgbFrame& frame = window->LastFrame();
+    for (int y = 0; y < 480; y += 7)
+        for (int x = 0; x < 640; x += 3) ASSERT_EQ(written.At(x, y), frame.At(x / 2, y * 350 / 480)) << x << ", " << y;
+    EXPECT_FALSE(window->SaveScreenshot((dir.path() / "no/such/shot.png").string(), error));
 }
 
 TEST_F(WindowTest, PresentsOnlyWhatChanges) {

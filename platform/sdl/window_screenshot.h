@@ -1,0 +1,19 @@
+// The window's screenshot key: a PNG of the picture as the window shows it,
+// named for the moment it was taken.
+#pragma once
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+#include "pc/frame_renderer.h"
+
+namespace a2 {
+
+// "apple2-YYYYMMDD-HHMMSS.png" in local time; "-2", "-3" ... before ".png" when
+// directory already holds a file of that name.
+std::string ScreenshotFileName(std::time_t when, const std::filesystem::path& directory);
+
+// The frame stretched to width x height, each pixel the nearest of the frame's.
+RgbFrame ScaledFrame(const RgbFrame& frame, int width, int height);
+
+}  // namespace a2

@@ -1,0 +1,114 @@
+// Screenshots and screen dumps written by the real program: a write that fails
+// (a file-size limit standing for a full disk) or a target that is no regular
+// file leaves the target as it was and fails the run.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "tests/support/program_process.h"
+#include "tests/support/temp_directory.h"
+
+namespace a2 {
+namespace {
+
+using test::ProgramProcess;
+
+class OutputFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string rom(0x3000, '\xEA');
+        rom.replace(0x2F00, 3, std::string("\x4C\x00\xFF", 3));  // $FF00: JMP $FF00
+        rom[0x2FFC] = 0x00, rom[0x2FFD] = '\xFF';
+        dir.Write("Apple.ROM", rom);
+        dir.Write("Apple.INI", "[SLOT 1]\nTYPE=EMPTY\n[SLOT 5]\nTYPE=EMPTY\n[SLOT 6]\nTYPE=EMPTY\n");
+        // $0300: text mode, then wait; the text page holds noise, so that the
+        // picture and the dump are some kilobytes.
+        dir.Write("text.bin", std::string("\xAD\x51\xC0\x4C\x03\x03"));
+        std::mt19937 noise(16);
+        std::string page(1024, '\0');
+        for (char& c : page) c = static_cast<char>(noise());
+        dir.Write("page.bin", page);
+    }
+
+    struct Outcome {
+        bool ended = false;
+        int status = -1;
+        std::string err;
+    };
+    // The program, under `ulimit -f LIMIT` when limit is given.
+    Outcome Run(const std::string& options, const std::string& limit = "") {
+        std::string command = (limit.empty() ? "" : "ulimit -f " + limit + "; ") + "exec " + test::kApple2 +
+                              " --headless --no-audio --com1 none --load text.bin@300 --load page.bin@400 --run 300 " +
+                              options + " >out.txt 2>err.txt </dev/null";
+        ProgramProcess program(dir.path(), command);
+        Outcome outcome;
+        outcome.ended = program.Wait(std::chrono::seconds(20));
+        outcome.status = program.Status();
+        outcome.err = dir.Read("err.txt");
+        return outcome;
+    }
+    // A temporary file left behind, if any.
+    std::string HiddenFile() const {
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            if (entry.path().filename().string()[0] == '.') return entry.path().filename().string();
+        return "";
+    }
+
+    test::TempDirectory dir;
+};
+
+TEST_F(OutputFiles, WriteThatFailsLeavesTheTargetAsItWas) {
+    for (const char* step : {"screenshot", "screen"}) {
+        SCOPED_TRACE(step);
+        dir.Write("target", "as it was");
+        dir.Write("steps.script", std::string("wait 300\n") + step + " target\nquit\n");
+        // 512 bytes: the messages fit, the picture and the dump do not.
+        Outcome outcome = Run("--script steps.script --timeout 20", "1");
+        ASSERT_TRUE(outcome.ended);
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.err, "apple2: script line 2 (" + std::string(step) + " target): " +
+                                   (step[6] == 0 ? "cannot write " : "") + "target: File too large\n");
+        EXPECT_EQ(dir.Read("target"), "as it was");
+        EXPECT_EQ(HiddenFile(), "") << "no temporary file left behind";
+
+        outcome = Run("--script steps.script --timeout 20");
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+        EXPECT_GT(dir.Read("target").size(), 512u) << "written whole without the limit";
+        EXPECT_EQ(HiddenFile(), "");
+    }
+}
+
+TEST_F(OutputFiles, TargetThatIsNoRegularFileIsRefused) {
+    std::filesystem::create_symlink("/dev/full", dir.path() / "full");
+    ASSERT_EQ(::mkfifo((dir.path() / "fifo").c_str(), 0644), 0);
+    for (const char* step : {"screenshot", "screen"}) {
+        for (const char* target : {"full", "fifo"}) {
+            SCOPED_TRACE(std::string(step) + " " + target);
+            dir.Write("steps.script", std::string("wait 100\n") + step + " " + target + "\nquit\n");
+            Outcome outcome = Run("--script steps.script --timeout 20");
+            ASSERT_TRUE(outcome.ended) << "waits for a reader of the FIFO";
+            EXPECT_EQ(outcome.status, 1);
+            EXPECT_NE(outcome.err.find(std::string(target) + ": not a regular file"), std::string::npos) << outcome.err;
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "full"));
+    EXPECT_TRUE(std::filesystem::is_character_file(dir.path() / "full"));
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.path() / "fifo"));
+}
+
+TEST_F(OutputFiles, ScreenshotAtTheEndThatFailsFailsTheRun) {
+    dir.Write("end.png", "as it was");
+    dir.Write("steps.script", "wait 300\nquit\n");
+    Outcome outcome = Run("--screenshot end.png --script steps.script --timeout 20", "1");
+    ASSERT_TRUE(outcome.ended);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, "apple2: cannot write the screenshot end.png: File too large\n");
+    EXPECT_EQ(dir.Read("end.png"), "as it was");
+}
+
+}  // namespace
+}  // namespace a2
