@@ -1,6 +1,7 @@
 // The execution trace and the script steps that look at and change the machine,
 // on programs built with cl65 for the apple2 target, run as a user runs them.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <sstream>
@@ -184,6 +185,10 @@ TEST_F(ProgramRun, TraceOptionsThatCannotWork) {
     result = Run("print_message", "--trace no/such/dir/trace.txt");
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err, "apple2: trace no/such/dir/trace.txt: No such file or directory\n");
+    ASSERT_EQ(mkfifo((dir.path() / "fifo").c_str(), 0600), 0);
+    result = Run("print_message", "--trace fifo");
+    EXPECT_EQ(result.status, 2) << "a FIFO nobody reads must not hang the start";
+    EXPECT_EQ(result.err, "apple2: trace fifo: not a regular file\n");
 }
 
 }  // namespace

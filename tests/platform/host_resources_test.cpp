@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string>
 
+#include "tests/support/idle_rom.h"
 #include "tests/support/program_process.h"
 #include "tests/support/temp_directory.h"
 
@@ -29,10 +30,7 @@ constexpr bool kSanitized = false;
 class HostResources : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string rom(0x3000, '\xEA');
-        rom.replace(0x2F00, 3, std::string("\x4C\x00\xFF", 3));  // $FF00: JMP $FF00
-        rom[0x2FFC] = 0x00, rom[0x2FFD] = '\xFF';
-        dir.Write("Apple.ROM", rom);
+        dir.Write("Apple.ROM", test::IdleRom());
         dir.Write("Serial.ROM", std::string(2048, '\x60'));
         // The serial card in slot 1 takes COM1, a pseudo-terminal.
         dir.Write("Apple.INI", "[SLOT 5]\nTYPE=EMPTY\n[SLOT 6]\nTYPE=EMPTY\n");

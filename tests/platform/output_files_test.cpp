@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "tests/support/idle_rom.h"
 #include "tests/support/program_process.h"
 #include "tests/support/temp_directory.h"
 
@@ -20,10 +21,7 @@ using test::ProgramProcess;
 class OutputFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string rom(0x3000, '\xEA');
-        rom.replace(0x2F00, 3, std::string("\x4C\x00\xFF", 3));  // $FF00: JMP $FF00
-        rom[0x2FFC] = 0x00, rom[0x2FFD] = '\xFF';
-        dir.Write("Apple.ROM", rom);
+        dir.Write("Apple.ROM", test::IdleRom());
         dir.Write("Apple.INI", "[SLOT 1]\nTYPE=EMPTY\n[SLOT 5]\nTYPE=EMPTY\n[SLOT 6]\nTYPE=EMPTY\n");
         // $0300: text mode, then wait; the text page holds noise, so that the
         // picture and the dump are some kilobytes.
