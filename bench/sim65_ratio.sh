@@ -12,8 +12,9 @@ rounds=${2:-65535}  # 256 turns of a loop each, at most 65535
 source=$(cd "$(dirname "$0")/sim65" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp "$build/demo/Apple.ROM" "$build/demo/Floppy.ROM" "$build/demo/Serial.ROM" "$work/"
-printf '[CPU]\nTYPE = MIXED\n' >"$work/Apple.INI"  # $42 $01 ends the run
+cp "$build/demo/Apple.ROM" "$build/demo/Floppy.ROM" "$source"/*.s "$source"/*.inc "$source"/*.cfg "$work/"
+# $42 $01 ends the run; no serial card, so no pseudo-terminal is made and named.
+printf '[CPU]\nTYPE = MIXED\n[SLOT 1]\nTYPE = EMPTY\n' >"$work/Apple.INI"
 
 seconds() {  # command... : the CPU seconds it takes; a run that complains fails
     local TIMEFORMAT='%U %S' times
@@ -28,9 +29,9 @@ seconds() {  # command... : the CPU seconds it takes; a run that complains fails
 for loop in ALU HIRES; do
     defines=(--asm-define "ROUNDS=$rounds")
     [[ $loop == HIRES ]] && defines+=(--asm-define HIRES)
-    cl65 -t sim65c02 "${defines[@]}" --asm-include-dir "$source" -o "$work/$loop.sim" "$source/sim65_main.s"
-    cl65 -t none --cpu 65C02 "${defines[@]}" --asm-include-dir "$source" -C "$source/apple.cfg" -o "$work/$loop.bin" \
-        "$source/apple_main.s"
+    # Assembled in the work directory, where cl65 leaves its object files.
+    (cd "$work" && cl65 -t sim65c02 "${defines[@]}" -o "$loop.sim" sim65_main.s &&
+        cl65 -t none --cpu 65C02 "${defines[@]}" -C apple.cfg -o "$loop.bin" apple_main.s)
     simulator=$(seconds sim65 "$work/$loop.sim")
     emulator=$(cd "$work" && seconds "$build/apple2" --headless --no-audio --load "$loop.bin@6000" --run 6000)
     awk -v loop=$loop -v s="$simulator" -v e="$emulator" \
