@@ -1,0 +1,23 @@
+// Runs the zero-page instruction mix a given number of times, for callgrind to
+// count the host instructions of (bench/host_instructions.sh).
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "bench/instruction_mix.h"
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: apple2_mix_runs zero-page|absolute|routine RUNS\n");
+        return 2;
+    }
+    std::string_view form = argv[1];
+    a2::DataAccess access = form == "absolute" ? a2::DataAccess::kAbsolutePlain
+                            : form == "routine" ? a2::DataAccess::kAbsoluteRoutine
+                                                : a2::DataAccess::kZeroPage;
+    a2::Machine m;
+    a2::PrepareMix(m, access);
+    std::printf("%llu\n", static_cast<unsigned long long>(a2::CountMixInstructions(m)));
+    for (long run = std::atol(argv[2]); run > 0; --run) a2::RunMix(m);
+    return 0;
+}
