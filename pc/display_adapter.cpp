@@ -28,7 +28,19 @@ std::unique_ptr<DisplayAdapter> MakeDisplayAdapter(AdapterChoice choice) {
     return DisplayAdapter::MakeCga();
 }
 
+void DisplayAdapter::SettleHeldDrawing() {
+    // Cleared first: the hook draws through the members that settle.
+    drawingHeld_ = false;
+    settleHook_(settleContext_);
+}
+
+void DisplayAdapter::SettleThenOutPort(uint16_t port, uint8_t value) {
+    Settle();
+    SetRegister(port, value);
+}
+
 void DisplayAdapter::SetMode(uint8_t mode) {
+    Settle();
     bool keepMemory = (mode & kKeepMemory) != 0;
     mode &= 0x7F;
     if (family_ == AdapterFamily::Ega) {
@@ -40,19 +52,25 @@ void DisplayAdapter::SetMode(uint8_t mode) {
     UpdatePlanarSegment();
 }
 
-void DisplayAdapter::SetCursorShape(uint16_t shape) { cursorShape_ = shape; }
+void DisplayAdapter::SetCursorShape(uint16_t shape) {
+    Settle();
+    cursorShape_ = shape;
+}
 
 void DisplayAdapter::SetCursorPosition(int row, int column) {
+    Settle();
     cursorRow_ = row;
     cursorColumn_ = column;
 }
 
 void DisplayAdapter::SetPaletteRegisters(const uint8_t (&values)[17]) {
+    Settle();
     if (family_ != AdapterFamily::Ega) return;
     for (int i = 0; i < 17; ++i) palette_[i] = values[i] & 0x3F;
 }
 
 void DisplayAdapter::ToggleBlink(uint8_t selector) {
+    Settle();
     if (family_ == AdapterFamily::Ega) blink_ = (selector & 1) != 0;
 }
 
@@ -78,7 +96,8 @@ long DisplayAdapter::PlaneOffset(uint16_t segment, uint16_t offset) const {
     return (linear - start) & 0xFFFF;
 }
 
-uint8_t DisplayAdapter::ReadScreen(uint16_t segment, uint16_t offset) const {
+uint8_t DisplayAdapter::ReadScreen(uint16_t segment, uint16_t offset) {
+    Settle();
     long o = PlaneOffset(segment, offset);
     if (o < 0) return 0xFF;
     if (family_ == AdapterFamily::Cga) return memory_[static_cast<size_t>(o)];
@@ -88,6 +107,7 @@ uint8_t DisplayAdapter::ReadScreen(uint16_t segment, uint16_t offset) const {
 }
 
 void DisplayAdapter::WriteScreen(uint16_t segment, uint16_t offset, uint8_t value) {
+    Settle();
     long o = PlaneOffset(segment, offset);
     if (o < 0) return;
     size_t at = static_cast<size_t>(o);
@@ -104,11 +124,13 @@ void DisplayAdapter::WriteScreen(uint16_t segment, uint16_t offset, uint8_t valu
 }
 
 void DisplayAdapter::WriteCellByAccesses(uint16_t segment, uint16_t offset, uint8_t character, uint8_t attribute) {
+    Settle();
     WriteScreen(segment, offset, character);
     WriteScreen(segment, static_cast<uint16_t>(offset + 1), attribute);
 }
 
 void DisplayAdapter::MergeBitsByAccesses(uint16_t segment, uint16_t offset, uint32_t mask, uint32_t bits) {
+    Settle();
     int count = 4;
     while (count > 0 && (mask & (0xFFu << (32 - 8 * count))) == 0) --count;
     MergeBytesByAccesses(segment, offset, mask, bits, count);
@@ -125,6 +147,7 @@ void DisplayAdapter::MergeBytesByAccesses(uint16_t segment, uint16_t offset, uin
 
 void DisplayAdapter::MergePlanePairsByAccesses(uint16_t segment, uint16_t offset, uint16_t mask, uint8_t planes,
                                                PlaneBits bits) {
+    Settle();
     for (uint8_t plane = 0; plane < 4; ++plane) {
         if (!(planes & (1 << plane))) continue;
         SelectPlane(plane);
@@ -132,7 +155,10 @@ void DisplayAdapter::MergePlanePairsByAccesses(uint16_t segment, uint16_t offset
     }
 }
 
-uint8_t* DisplayAdapter::TextCells() { return memory_.data(); }
+uint8_t* DisplayAdapter::TextCells() {
+    Settle();
+    return memory_.data();
+}
 
 void DisplayAdapter::ClearText(size_t bytes) {
     for (size_t i = 0; i + 1 < bytes; i += 2) {
@@ -155,12 +181,26 @@ void DisplayAdapter::CaptureText(ScreenImage& image, int columns, size_t memoryS
     for (size_t i = 0; i < bytes; ++i) image.data[i] = memory_[(start + i) % memorySize];
 }
 
-void DisplayAdapter::Capture(ScreenImage& image) const {
+void DisplayAdapter::Capture(ScreenImage& image) {
+    Settle();
     if (family_ == AdapterFamily::Ega) {
         CaptureEga(image);
     } else {
         CaptureCga(image);
     }
+}
+
+DisplayAdapter::Registers DisplayAdapter::CurrentRegisters() {
+    Settle();
+    Registers r{mode_, crtcIndex_, sequencerIndex_, mapMask_, graphicsIndex_, readMap_, miscellaneous_, modeControl_,
+                colourSelect_, biosModeControl_, std::to_array(crtc_), std::to_array(palette_), blink_, cursorShape_,
+                cursorRow_, cursorColumn_, cellSegment_, planarSegment_};
+    return r;
+}
+
+const std::vector<uint8_t>& DisplayAdapter::ScreenMemory() {
+    Settle();
+    return memory_;
 }
 
 void DisplayAdapter::Publish() {

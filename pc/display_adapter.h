@@ -40,6 +40,7 @@ inline constexpr uint8_t kModeControlBlink = 0x20;
 class DisplayAdapter : public TextScreen {
 public:
     using PlaneBits = std::array<uint16_t, 4>;
+    using SettleHook = void (*)(void* context);
 
     // An EGA reporting the given switch setting (3 or 9: an enhanced colour
     // display), or a CGA. Both start in PC mode 03h, as the PC's BIOS leaves it.
@@ -47,6 +48,26 @@ public:
     static std::unique_ptr<DisplayAdapter> MakeCga();
 
     AdapterFamily Family() const { return family_; }
+
+    // Held-back drawing: a drawer may keep the drawing of its stores to itself,
+    // as long as it is done before anything looks at the adapter or changes it.
+    // It registers how to do it (hook(context) draws everything held back) and
+    // calls HoldDrawing with every store it keeps; every member below that
+    // reads or changes screen memory or registers settles first, by calling the
+    // hook once. Members that only report what drawing never changes (the
+    // family, the mode, the display start, the BIOS's bytes) do not.
+    void SetSettleHook(SettleHook hook, void* context) {
+        Settle();
+        settleHook_ = hook;
+        settleContext_ = context;
+    }
+    void HoldDrawing() { drawingHeld_ = true; }
+    void Settle() {
+        if (drawingHeld_) [[unlikely]] SettleHeldDrawing();
+    }
+    // Whether MergePlanePairs at segment goes straight to the planes, so that
+    // its only lasting effects are the plane bytes and the plane selection.
+    bool MergesPlanePairsDirectly(uint16_t segment) const { return segment == planarSegment_; }
 
     // BIOS video services (interrupt 10h).
     void SetMode(uint8_t mode);                            // 00h
@@ -61,48 +82,16 @@ public:
 
     // In the header so that a write to a constant port folds to its register.
     void OutPort(uint16_t port, uint8_t value) {
-        switch (port) {
-        case kCrtcIndex:
-            crtcIndex_ = value & 0x1F;
-            break;
-        case kCrtcData:
-            crtc_[crtcIndex_] = value;
-            break;
-        case kCgaModeControl:
-            if (family_ == AdapterFamily::Cga) modeControl_ = value & 0x3F;
-            break;
-        case kCgaColourSelect:
-            if (family_ == AdapterFamily::Cga) colourSelect_ = value & 0x3F;
-            break;
-        case kSequencerIndex:
-            sequencerIndex_ = value & 0x07;
-            break;
-        case kSequencerData:
-            if (family_ == AdapterFamily::Ega && sequencerIndex_ == kSequencerMapMask) {
-                mapMask_ = value & 0x0F;
-                UpdateCellSegment();
-            }
-            break;
-        case kGraphicsIndex:
-            graphicsIndex_ = value & 0x0F;
-            break;
-        case kGraphicsData:
-            if (family_ != AdapterFamily::Ega) break;
-            if (graphicsIndex_ == kGraphicsReadMapSelect) readMap_ = value & 0x03;
-            if (graphicsIndex_ == kGraphicsMiscellaneous) {
-                miscellaneous_ = value & 0x0F;
-                UpdateCellSegment();
-                UpdatePlanarSegment();
-            }
-            break;
-        default:
-            break;
+        if (drawingHeld_) [[unlikely]] {
+            SettleThenOutPort(port, value);
+            return;
         }
+        SetRegister(port, value);
     }
 
     // Screen memory at segment:offset, through the adapter's address decoding
     // (EGA: memory map, map mask, read map select, odd/even addressing).
-    uint8_t ReadScreen(uint16_t segment, uint16_t offset) const;
+    uint8_t ReadScreen(uint16_t segment, uint16_t offset);
     void WriteScreen(uint16_t segment, uint16_t offset, uint8_t value);
 
     // The video code's commonest screen accesses. Each does exactly what its
@@ -111,7 +100,7 @@ public:
     //
     // A text cell: the character at offset, the attribute after it.
     [[gnu::always_inline]] void WriteCell(uint16_t segment, uint16_t offset, uint8_t character, uint8_t attribute) {
-        if (segment != cellSegment_ || offset >= kDirectCellsEnd - 1) {
+        if (drawingHeld_ || segment != cellSegment_ || offset >= kDirectCellsEnd - 1) {
             WriteCellByAccesses(segment, offset, character, attribute);
             return;
         }
@@ -123,7 +112,7 @@ public:
     // bits 31-24, up to the last byte the mask reaches: reads each through the
     // read map, writes it back through the map mask.
     [[gnu::always_inline]] void MergeBits(uint16_t segment, uint16_t offset, uint32_t mask, uint32_t bits) {
-        if (family_ != AdapterFamily::Cga || segment != kCgaSegment || offset > kCgaWindowSize - 4) {
+        if (drawingHeld_ || family_ != AdapterFamily::Cga || segment != kCgaSegment || offset > kCgaWindowSize - 4) {
             MergeBitsByAccesses(segment, offset, mask, bits);
             return;
         }
@@ -141,7 +130,7 @@ public:
     // bits[p] into the big-endian pair at offset.
     [[gnu::always_inline]] void MergePlanePairs(uint16_t segment, uint16_t offset, uint16_t mask, uint8_t planes,
                                                 PlaneBits bits) {
-        if (segment != planarSegment_ || planes == 0) {
+        if (drawingHeld_ || segment != planarSegment_ || planes == 0) {
             MergePlanePairsByAccesses(segment, offset, mask, planes, bits);
             return;
         }
@@ -164,7 +153,7 @@ public:
     uint8_t* TextCells() override;
 
     // The picture as the adapter shows it now.
-    void Capture(ScreenImage& image) const;
+    void Capture(ScreenImage& image);
     // Before the run: a presenter (a window) takes the pictures; without one
     // there is nobody to publish them to.
     void SetPresented(bool presented) { presented_ = presented; }
@@ -175,6 +164,24 @@ public:
 
     uint8_t Mode() const { return mode_; }
     uint16_t DisplayStart() const { return static_cast<uint16_t>(crtc_[kCrtcStartHigh] << 8 | crtc_[kCrtcStartLow]); }
+
+    // Everything the adapter holds besides screen memory, for comparing two
+    // adapters: the registers, the BIOS state and the segments the fast
+    // accesses work out from the registers.
+    struct Registers {
+        uint8_t mode, crtcIndex, sequencerIndex, mapMask, graphicsIndex, readMap, miscellaneous, modeControl,
+            colourSelect, biosModeControl;
+        std::array<uint8_t, 32> crtc;
+        std::array<uint8_t, 17> palette;
+        bool blink;
+        uint16_t cursorShape;
+        int cursorRow, cursorColumn;
+        uint32_t cellSegment, planarSegment;
+        bool operator==(const Registers&) const = default;
+    };
+    Registers CurrentRegisters();
+    // All of screen memory as it is stored (EGA: planes 0 to 3, 64 KB each, in PlaneIndex order).
+    const std::vector<uint8_t>& ScreenMemory();
 
 private:
     DisplayAdapter(AdapterFamily family, uint8_t switchSetting);
@@ -217,13 +224,56 @@ private:
         bool planarAtA000 = family_ == AdapterFamily::Ega && (miscellaneous_ & 0x0A) == 0;
         planarSegment_ = planarAtA000 ? kPlanesSegment : kNoSegment;
     }
-    void SelectPlane(uint8_t plane) {
-        OutPort(kGraphicsIndex, kGraphicsReadMapSelect);
-        OutPort(kGraphicsData, plane);
-        OutPort(kSequencerIndex, kSequencerMapMask);
-        OutPort(kSequencerData, static_cast<uint8_t>(1 << plane));
+    void SetRegister(uint16_t port, uint8_t value) {
+        switch (port) {
+        case kCrtcIndex:
+            crtcIndex_ = value & 0x1F;
+            break;
+        case kCrtcData:
+            crtc_[crtcIndex_] = value;
+            break;
+        case kCgaModeControl:
+            if (family_ == AdapterFamily::Cga) modeControl_ = value & 0x3F;
+            break;
+        case kCgaColourSelect:
+            if (family_ == AdapterFamily::Cga) colourSelect_ = value & 0x3F;
+            break;
+        case kSequencerIndex:
+            sequencerIndex_ = value & 0x07;
+            break;
+        case kSequencerData:
+            if (family_ == AdapterFamily::Ega && sequencerIndex_ == kSequencerMapMask) {
+                mapMask_ = value & 0x0F;
+                UpdateCellSegment();
+            }
+            break;
+        case kGraphicsIndex:
+            graphicsIndex_ = value & 0x0F;
+            break;
+        case kGraphicsData:
+            if (family_ != AdapterFamily::Ega) break;
+            if (graphicsIndex_ == kGraphicsReadMapSelect) readMap_ = value & 0x03;
+            if (graphicsIndex_ == kGraphicsMiscellaneous) {
+                miscellaneous_ = value & 0x0F;
+                UpdateCellSegment();
+                UpdatePlanarSegment();
+            }
+            break;
+        default:
+            break;
+        }
     }
-    // The fast accesses through the address decoding, byte by byte.
+
+    void SelectPlane(uint8_t plane) {
+        SetRegister(kGraphicsIndex, kGraphicsReadMapSelect);
+        SetRegister(kGraphicsData, plane);
+        SetRegister(kSequencerIndex, kSequencerMapMask);
+        SetRegister(kSequencerData, static_cast<uint8_t>(1 << plane));
+    }
+    [[gnu::noinline]] void SettleHeldDrawing();
+    [[gnu::cold]] void SettleThenOutPort(uint16_t port, uint8_t value);
+    // The fast accesses through the address decoding, byte by byte, after
+    // settling: also their way when drawing is held back.
     [[gnu::cold]] void WriteCellByAccesses(uint16_t segment, uint16_t offset, uint8_t character, uint8_t attribute);
     [[gnu::cold]] void MergeBitsByAccesses(uint16_t segment, uint16_t offset, uint32_t mask, uint32_t bits);
     void MergeBytesByAccesses(uint16_t segment, uint16_t offset, uint32_t mask, uint32_t bits, int count);
@@ -259,6 +309,9 @@ private:
     bool presented_ = false;
     uint32_t cellSegment_ = kNoSegment;
     uint32_t planarSegment_ = kNoSegment;
+    bool drawingHeld_ = false;
+    SettleHook settleHook_ = nullptr;
+    void* settleContext_ = nullptr;
     TripleBuffer<ScreenImage> pictures_;
 };
 

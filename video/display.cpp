@@ -2,6 +2,7 @@
 
 #include "console/text_window.h"
 #include "core/machine.h"
+#include "video/held_hires.h"
 #include "video/hires_cga.h"
 #include "video/hires_ega.h"
 #include "video/lores_display.h"
@@ -14,8 +15,6 @@ namespace a2 {
 
 namespace {
 
-constexpr uint16_t kEgaScreenSegment = 0xA000;
-constexpr uint16_t kCgaScreenSegment = 0xB800;
 constexpr uint8_t kNoEgaReported = 0xFF;
 
 // The twelve routines of a family: the writes of text pages 1 and 2 and hi-res
@@ -26,10 +25,15 @@ struct VideoRoutineSet {
 };
 
 const VideoRoutineSet kNoAdapterRoutineSet = {{PlainWrite, PlainWrite, PlainWrite, PlainWrite}, &kNoAdapterSwitches};
-const VideoRoutineSet kCgaRoutineSet = {
-    {TextPage1Write, TextPage2Write, CgaHiresPage1Write, CgaHiresPage2Write}, &kCgaSwitches};
-const VideoRoutineSet kEgaRoutineSet = {
-    {TextPage1Write, TextPage2Write, EgaHiresPage1Write, EgaHiresPage2Write}, &kEgaSwitches};
+// [hold]: the hi-res stores drawn at once, or held back.
+const VideoRoutineSet kCgaRoutineSets[2] = {
+    {{TextPage1Write, TextPage2Write, CgaHiresPage1Write<false>, CgaHiresPage2Write<false>}, &kCgaSwitches},
+    {{TextPage1Write, TextPage2Write, CgaHiresPage1Write<true>, CgaHiresPage2Write<true>}, &kCgaSwitches},
+};
+const VideoRoutineSet kEgaRoutineSets[2] = {
+    {{TextPage1Write, TextPage2Write, EgaHiresPage1Write<false>, EgaHiresPage2Write<false>}, &kEgaSwitches},
+    {{TextPage1Write, TextPage2Write, EgaHiresPage1Write<true>, EgaHiresPage2Write<true>}, &kEgaSwitches},
+};
 
 void InstallVideoRoutines(Machine& m, const VideoRoutineSet& set) {
     struct PageRange {
@@ -67,7 +71,9 @@ void InitDisplay(Machine& m) {
         m.console.screen = m.platform.display;  // the debugger's text windows draw on it
         DetectAdapter(m);
         m.video.screenSegment = m.run.egaPresent ? kEgaScreenSegment : kCgaScreenSegment;
-        InstallVideoRoutines(m, m.run.egaPresent ? kEgaRoutineSet : kCgaRoutineSet);
+        bool hold = m.video.holdHiresDrawing;
+        InstallVideoRoutines(m, (m.run.egaPresent ? kEgaRoutineSets : kCgaRoutineSets)[hold]);
+        if (hold) StartHoldingHiresDrawing(m);
         InitParityPlane(m);
         ShowAppleDisplay(m);
     }

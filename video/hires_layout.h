@@ -12,10 +12,13 @@ struct HiresPosition {
     int column;  // 0-39
 };
 
-// False for the eight screen-hole bytes at the end of every 128-byte block.
+// The eight bytes at the end of every 128-byte block are not shown.
+constexpr bool HiresHole(uint16_t pageOffset) { return (pageOffset & 0x7F) >= 0x78; }
+
+// False for the screen holes.
 constexpr bool HiresPositionOf(uint16_t pageOffset, HiresPosition& position) {
+    if (HiresHole(pageOffset)) return false;
     int line = pageOffset & 0x7F;
-    if (line >= 0x78) return false;
     int group = line / 40;
     position.column = line - 40 * group;
     position.row = 64 * group + 8 * ((pageOffset >> 7) & 7) + (pageOffset >> 10);

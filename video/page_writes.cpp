@@ -1,6 +1,7 @@
 #include "video/page_writes.h"
 
 #include "video/display.h"
+#include "video/held_hires.h"
 #include "video/hires_cga.h"
 #include "video/hires_ega.h"
 #include "video/lores_display.h"
@@ -25,16 +26,26 @@ void TextPageWrite(Machine& m, uint16_t address, uint8_t value) {
     }
 }
 
-template <uint16_t kPage, uint8_t kHidden>
+template <uint16_t kPage, uint8_t kHidden, bool kHold>
 void CgaHiresPageWrite(Machine& m, uint16_t address, uint8_t value) {
     m.memory.apple[address] = value;
     if (m.run.debuggerActive || (m.video.displayState & kHidden)) return;
-    DrawCgaHiresByte(m, static_cast<uint16_t>(address - kPage), value);
+    auto offset = static_cast<uint16_t>(address - kPage);
+    if (!kHold) {
+        DrawCgaHiresByte(m, offset, value);
+    } else {
+        HoldHiresByte(m, offset, value);
+    }
+}
+
+// Out of line, so that the held stores need not make room for it.
+[[gnu::noinline]] void DrawEgaHiresByteNow(Machine& m, uint16_t pageOffset, uint8_t value, uint16_t screenPage) {
+    DrawEgaHiresByte(m, pageOffset, value, screenPage);
 }
 
 // Without DualPageHires only the visible page is drawn, into screen page 1;
 // with it each Apple page is drawn into its own screen page whichever is shown.
-template <uint16_t kPage, uint8_t kOtherPageShown, uint16_t kDualScreenPage>
+template <uint16_t kPage, uint8_t kOtherPageShown, uint16_t kDualScreenPage, bool kHold>
 void EgaHiresPageWrite(Machine& m, uint16_t address, uint8_t value) {
     m.memory.apple[address] = value;
     if (m.run.debuggerActive) return;
@@ -52,7 +63,16 @@ void EgaHiresPageWrite(Machine& m, uint16_t address, uint8_t value) {
     } else if (state & kOtherPageShown) {
         return;
     }
-    DrawEgaHiresByte(m, static_cast<uint16_t>(address - kPage), value, screenPage);
+    auto offset = static_cast<uint16_t>(address - kPage);
+    if (!kHold) {
+        DrawEgaHiresByte(m, offset, value, screenPage);
+    } else if (Adapter(m).MergesPlanePairsDirectly(kEgaScreenSegment)) [[likely]] {
+        // Held only where the drawing goes straight to the planes: what it
+        // leaves then does not depend on the registers it changes.
+        HoldHiresByte(m, static_cast<uint16_t>(offset + (screenPage - kEgaScreenPage1)), value);
+    } else {
+        DrawEgaHiresByteNow(m, offset, value, screenPage);
+    }
 }
 
 }  // namespace
@@ -63,17 +83,30 @@ void TextPage1Write(Machine& m, uint16_t address, uint8_t value) {
 void TextPage2Write(Machine& m, uint16_t address, uint8_t value) {
     TextPageWrite<kTextPage2, kGraphics | kPage1, kPage1 | kHires>(m, address, value);
 }
+template <bool kHold>
 void CgaHiresPage1Write(Machine& m, uint16_t address, uint8_t value) {
-    CgaHiresPageWrite<kHiresPage1, kPage2 | kText | kLores>(m, address, value);
+    CgaHiresPageWrite<kHiresPage1, kPage2 | kText | kLores, kHold>(m, address, value);
 }
+template <bool kHold>
 void CgaHiresPage2Write(Machine& m, uint16_t address, uint8_t value) {
-    CgaHiresPageWrite<kHiresPage2, kPage1 | kText | kLores>(m, address, value);
+    CgaHiresPageWrite<kHiresPage2, kPage1 | kText | kLores, kHold>(m, address, value);
 }
+template <bool kHold>
 void EgaHiresPage1Write(Machine& m, uint16_t address, uint8_t value) {
-    EgaHiresPageWrite<kHiresPage1, kPage2, kEgaScreenPage1>(m, address, value);
+    EgaHiresPageWrite<kHiresPage1, kPage2, kEgaScreenPage1, kHold>(m, address, value);
 }
+template <bool kHold>
 void EgaHiresPage2Write(Machine& m, uint16_t address, uint8_t value) {
-    EgaHiresPageWrite<kHiresPage2, kPage1, kEgaScreenPage2>(m, address, value);
+    EgaHiresPageWrite<kHiresPage2, kPage1, kEgaScreenPage2, kHold>(m, address, value);
 }
+
+template void CgaHiresPage1Write<false>(Machine&, uint16_t, uint8_t);
+template void CgaHiresPage1Write<true>(Machine&, uint16_t, uint8_t);
+template void CgaHiresPage2Write<false>(Machine&, uint16_t, uint8_t);
+template void CgaHiresPage2Write<true>(Machine&, uint16_t, uint8_t);
+template void EgaHiresPage1Write<false>(Machine&, uint16_t, uint8_t);
+template void EgaHiresPage1Write<true>(Machine&, uint16_t, uint8_t);
+template void EgaHiresPage2Write<false>(Machine&, uint16_t, uint8_t);
+template void EgaHiresPage2Write<true>(Machine&, uint16_t, uint8_t);
 
 }  // namespace a2

@@ -19,6 +19,9 @@ inline constexpr uint16_t kTextPage1 = 0x0400;
 inline constexpr uint16_t kTextPage2 = 0x0800;
 inline constexpr uint16_t kHiresPage1 = 0x2000;
 inline constexpr uint16_t kHiresPage2 = 0x4000;
+// VideoState::screenSegment of each family.
+inline constexpr uint16_t kEgaScreenSegment = 0xA000;
+inline constexpr uint16_t kCgaScreenSegment = 0xB800;
 inline constexpr uint16_t kEgaScreenPage1 = 0x4000;  // plane offsets of the two hi-res screen pages
 inline constexpr uint16_t kEgaScreenPage2 = 0x6000;
 inline constexpr uint16_t kHiddenCursor = 0x2000;

@@ -1,7 +1,10 @@
 // The Apple display state as the soft switches leave it, and what the video
 // code keeps about the adapter it draws on.
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace a2 {
@@ -18,6 +21,18 @@ enum DisplayStateBit : uint8_t {
     kFullScreen = 0x80,
 };
 
+// The visible hi-res stores whose drawing waits until the adapter settles
+// (video/held_hires.h): a state for every byte of both screen pages, and the
+// list of those held, in the order they were first stored.
+struct HeldHiresStores {
+    static constexpr size_t kBytes = 0x4000;  // $2000 page offsets for each screen page
+    std::array<uint16_t, kBytes> state{};
+    std::array<uint8_t, kBytes> group{};
+    std::array<uint16_t, kBytes> held{};
+    size_t count = 0;
+    uint16_t lastKey = 0;  // of the last store
+};
+
 struct VideoState {
     uint8_t displayState = 0xE1;  // DisplayState: graphics, page 1, lo-res, full screen
     // The segment of the screen memory every picture is drawn into: $A000 on the
@@ -26,6 +41,10 @@ struct VideoState {
     // EGA with DualPageHires: both hi-res screen pages hold their Apple pages.
     // Cleared by every drawing that leaves one of them stale or blank.
     bool dualPagesCurrent = false;
+    // Visible hi-res stores are held back and drawn when the adapter settles;
+    // false draws each at once (the reference the held-back drawing is held to).
+    bool holdHiresDrawing = true;
+    std::unique_ptr<HeldHiresStores> heldHires;  // made by InitDisplay
     std::string screenshotPath;  // written at shutdown when not empty
 };
 

@@ -11,7 +11,7 @@
 
 namespace a2 {
 
-bool WriteScreenshot(const DisplayAdapter& adapter, const std::filesystem::path& path, std::string& error) {
+bool WriteScreenshot(DisplayAdapter& adapter, const std::filesystem::path& path, std::string& error) {
     auto image = std::make_unique<ScreenImage>();
     adapter.Capture(*image);
     RgbFrame frame;

@@ -9,6 +9,6 @@ namespace a2 {
 
 class DisplayAdapter;
 
-bool WriteScreenshot(const DisplayAdapter& adapter, const std::filesystem::path& path, std::string& error);
+bool WriteScreenshot(DisplayAdapter& adapter, const std::filesystem::path& path, std::string& error);
 
 }  // namespace a2
