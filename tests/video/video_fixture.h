@@ -47,9 +47,12 @@ constexpr BlinkPhase kBlinkHidden{false, false};
 
 class VideoMachine {
 public:
-    explicit VideoMachine(AdapterKind kind, bool dualPageHires = false) : adapter(MakeAdapter(kind)) {
+    // holdHiresDrawing false: every visible hi-res store is drawn at once.
+    explicit VideoMachine(AdapterKind kind, bool dualPageHires = false, bool holdHiresDrawing = true)
+        : adapter(MakeAdapter(kind)) {
         m.memory.apple.reset(new uint8_t[0x10000]());
         m.platform.display = adapter.get();
+        m.video.holdHiresDrawing = holdHiresDrawing;
         SetDualPageHires(dualPageHires);
         InitDisplay(m);
     }
