@@ -18,7 +18,7 @@ struct BenchMachine {
     // The soft switches given are read in turn once the display is set up.
     BenchMachine(std::unique_ptr<DisplayAdapter> display, std::initializer_list<uint16_t> switches)
         : adapter(std::move(display)) {
-        m.memory.apple.reset(new uint8_t[0x10000]());
+        m.memory.apple = MapAppleMemory();
         m.platform.display = adapter.get();
         InitDisplay(m);
         for (uint16_t address : switches) ReadMemory(m, address);

@@ -110,7 +110,11 @@ void RunInstructions(Machine& m) {
     // The live registers; P is split up in `f`. The attention bit lives in `attention`.
     uint8_t a, x, y, s;
     LiveFlags f;
-    uint16_t pc;
+    // Wider than 16 bits: running on past $FFFF it reads through the second
+    // mapping of memory, and it is cut to 16 bits when stored, pushed or taken
+    // apart. Between two stores it grows by no more than a byte a cycle, and the
+    // deadline is never more than a tick away.
+    size_t pc;
     unsigned opcode;
     int64_t budget;  // cycles left before the deadline
     auto loadRegisters = [&]() A2_LAMBDA_INLINE {
@@ -119,7 +123,7 @@ void RunInstructions(Machine& m) {
         budget = cpu.budget;
     };
     auto storeRegisters = [&]() A2_LAMBDA_INLINE {
-        cpu.a = a, cpu.x = x, cpu.y = y, cpu.s = s, cpu.pc = pc, cpu.opcode = static_cast<uint8_t>(opcode);
+        cpu.a = a, cpu.x = x, cpu.y = y, cpu.s = s, cpu.pc = static_cast<uint16_t>(pc), cpu.opcode = static_cast<uint8_t>(opcode);
         cpu.p = f.Pack();
         cpu.budget = budget;
     };
@@ -228,7 +232,7 @@ void RunInstructions(Machine& m) {
     auto jumpRelative = [&]() A2_LAMBDA_INLINE {
         auto offset = static_cast<int8_t>(mem[pc++]);
         auto target = static_cast<uint16_t>(pc + offset);
-        budget -= ((target ^ pc) >> 8) != 0;
+        budget -= ((target ^ pc) & 0xFF00) != 0;
         pc = target;
     };
     auto branch = [&](bool taken) A2_LAMBDA_INLINE {
@@ -246,7 +250,7 @@ void RunInstructions(Machine& m) {
     };
     // RMB, SMB, BBR, BBS: bit number = high nibble AND 7.
     auto opcodeBit = [&]() A2_LAMBDA_INLINE -> uint8_t { return static_cast<uint8_t>(1u << ((opcode >> 4) & 7)); };
-    auto skip = [&](int bytes) A2_LAMBDA_INLINE { pc = static_cast<uint16_t>(pc + bytes); };
+    auto skip = [&](int bytes) A2_LAMBDA_INLINE { pc += bytes; };
 
     loadRegisters();
     goto* dispatch[opcode];

@@ -48,7 +48,7 @@ constexpr BlinkPhase kBlinkHidden{false, false};
 class VideoMachine {
 public:
     explicit VideoMachine(AdapterKind kind, bool dualPageHires = false) : adapter(MakeAdapter(kind)) {
-        m.memory.apple.reset(new uint8_t[0x10000]());
+        m.memory.apple = MapAppleMemory();
         m.platform.display = adapter.get();
         SetDualPageHires(dualPageHires);
         InitDisplay(m);
