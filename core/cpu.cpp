@@ -38,8 +38,8 @@ void SetProgramCounter(Machine& m, uint16_t target) {
         budget -= CycleTable[ranOpcode];                                             \
         if (budget < 0) [[unlikely]]                                                 \
             goto attentionPass;                                                      \
-        opcode = mem[pc++];                                                          \
-        goto* dispatch[opcode];                                                      \
+        unsigned next = mem[pc++];                                                   \
+        goto* dispatch[next];                                                        \
     } while (false)
 
 #define A2_LAMBDA_INLINE __attribute__((always_inline))
@@ -61,42 +61,42 @@ void RunInstructions(Machine& m) {
     // One routine per opcode, laid out by the opcode's high nibble (rows) and low
     // nibble (columns). Mode suffixes: imm #nn, zp nn, zpx nn,X, zpy nn,Y, abs nnnn,
     // abx nnnn,X, aby nnnn,Y, izx (nn,X), izy (nn),Y, izp (nn), ind (nnnn),
-    // iax (nnnn,X), acc A. UNDn: undefined opcode of n bytes.
+    // iax (nnnn,X), acc A. UNDn_c: undefined opcode of n bytes and c cycles.
     static const void* const InstructionTable[256] = {
         //     x0         x1         x2         x3         x4         x5         x6         x7
         //     x8         x9         xA         xB         xC         xD         xE         xF
-        /*0x*/ &&BRK,     &&ORA_izx, &&UND2,    &&UND2,    &&TSB_zp,  &&ORA_zp,  &&ASL_zp,  &&RMB,
-        /*0x*/ &&PHP,     &&ORA_imm, &&ASL_acc, &&UND1,    &&TSB_abs, &&ORA_abs, &&ASL_abs, &&BBR,
-        /*1x*/ &&BPL,     &&ORA_izy, &&ORA_izp, &&UND2,    &&TRB_zp,  &&ORA_zpx, &&ASL_zpx, &&RMB,
-        /*1x*/ &&CLC,     &&ORA_aby, &&INC_acc, &&UND1,    &&TRB_abs, &&ORA_abx, &&ASL_abx, &&BBR,
-        /*2x*/ &&JSR,     &&AND_izx, &&UND4,    &&UND2,    &&BIT_zp,  &&AND_zp,  &&ROL_zp,  &&RMB,
-        /*2x*/ &&PLP,     &&AND_imm, &&ROL_acc, &&UND1,    &&BIT_abs, &&AND_abs, &&ROL_abs, &&BBR,
-        /*3x*/ &&BMI,     &&AND_izy, &&AND_izp, &&UND2,    &&BIT_zpx, &&AND_zpx, &&ROL_zpx, &&RMB,
-        /*3x*/ &&SEC,     &&AND_aby, &&DEC_acc, &&UND1,    &&BIT_abx, &&AND_abx, &&ROL_abx, &&BBR,
-        /*4x*/ &&RTI,     &&EOR_izx, &&HOST,    &&UND2,    &&UND3,    &&EOR_zp,  &&LSR_zp,  &&RMB,
-        /*4x*/ &&PHA,     &&EOR_imm, &&LSR_acc, &&UND1,    &&JMP_abs, &&EOR_abs, &&LSR_abs, &&BBR,
-        /*5x*/ &&BVC,     &&EOR_izy, &&EOR_izp, &&UND2,    &&UND3,    &&EOR_zpx, &&LSR_zpx, &&RMB,
-        /*5x*/ &&CLI,     &&EOR_aby, &&PHY,     &&UND1,    &&UND4,    &&EOR_abx, &&LSR_abx, &&BBR,
-        /*6x*/ &&RTS,     &&ADC_izx, &&UND3,    &&UND2,    &&STZ_zp,  &&ADC_zp,  &&ROR_zp,  &&RMB,
-        /*6x*/ &&PLA,     &&ADC_imm, &&ROR_acc, &&UND1,    &&JMP_ind, &&ADC_abs, &&ROR_abs, &&BBR,
-        /*7x*/ &&BVS,     &&ADC_izy, &&ADC_izp, &&UND2,    &&STZ_zpx, &&ADC_zpx, &&ROR_zpx, &&RMB,
-        /*7x*/ &&SEI,     &&ADC_aby, &&PLY,     &&UND1,    &&JMP_iax, &&ADC_abx, &&ROR_abx, &&BBR,
-        /*8x*/ &&BRA,     &&STA_izx, &&UND3,    &&UND2,    &&STY_zp,  &&STA_zp,  &&STX_zp,  &&SMB,
-        /*8x*/ &&DEY,     &&BIT_imm, &&TXA,     &&UND1,    &&STY_abs, &&STA_abs, &&STX_abs, &&BBS,
-        /*9x*/ &&BCC,     &&STA_izy, &&STA_izp, &&UND2,    &&STY_zpx, &&STA_zpx, &&STX_zpy, &&SMB,
-        /*9x*/ &&TYA,     &&STA_aby, &&TXS,     &&UND1,    &&STZ_abs, &&STA_abx, &&STZ_abx, &&BBS,
-        /*Ax*/ &&LDY_imm, &&LDA_izx, &&LDX_imm, &&UND2,    &&LDY_zp,  &&LDA_zp,  &&LDX_zp,  &&SMB,
-        /*Ax*/ &&TAY,     &&LDA_imm, &&TAX,     &&UND1,    &&LDY_abs, &&LDA_abs, &&LDX_abs, &&BBS,
-        /*Bx*/ &&BCS,     &&LDA_izy, &&LDA_izp, &&UND2,    &&LDY_zpx, &&LDA_zpx, &&LDX_zpy, &&SMB,
-        /*Bx*/ &&CLV,     &&LDA_aby, &&TSX,     &&UND1,    &&LDY_abx, &&LDA_abx, &&LDX_aby, &&BBS,
-        /*Cx*/ &&CPY_imm, &&CMP_izx, &&UND2,    &&UND2,    &&CPY_zp,  &&CMP_zp,  &&DEC_zp,  &&SMB,
-        /*Cx*/ &&INY,     &&CMP_imm, &&DEX,     &&UND1,    &&CPY_abs, &&CMP_abs, &&DEC_abs, &&BBS,
-        /*Dx*/ &&BNE,     &&CMP_izy, &&CMP_izp, &&UND2,    &&UND2,    &&CMP_zpx, &&DEC_zpx, &&SMB,
-        /*Dx*/ &&CLD,     &&CMP_aby, &&PHX,     &&UND1,    &&UND3,    &&CMP_abx, &&DEC_abx, &&BBS,
-        /*Ex*/ &&CPX_imm, &&SBC_izx, &&UND2,    &&UND2,    &&CPX_zp,  &&SBC_zp,  &&INC_zp,  &&SMB,
-        /*Ex*/ &&INX,     &&SBC_imm, &&NOP,     &&UND1,    &&CPX_abs, &&SBC_abs, &&INC_abs, &&BBS,
-        /*Fx*/ &&BEQ,     &&SBC_izy, &&SBC_izp, &&UND2,    &&UND3,    &&SBC_zpx, &&INC_zpx, &&SMB,
-        /*Fx*/ &&SED,     &&SBC_aby, &&PLX,     &&UND1,    &&UND3,    &&SBC_abx, &&INC_abx, &&BBS,
+        /*0x*/ &&BRK,     &&ORA_izx, &&UND2_2,  &&UND2_1,  &&TSB_zp,  &&ORA_zp,  &&ASL_zp,  &&RMB0,
+        /*0x*/ &&PHP,     &&ORA_imm, &&ASL_acc, &&UND1_1,  &&TSB_abs, &&ORA_abs, &&ASL_abs, &&BBR0,
+        /*1x*/ &&BPL,     &&ORA_izy, &&ORA_izp, &&UND2_1,  &&TRB_zp,  &&ORA_zpx, &&ASL_zpx, &&RMB1,
+        /*1x*/ &&CLC,     &&ORA_aby, &&INC_acc, &&UND1_1,  &&TRB_abs, &&ORA_abx, &&ASL_abx, &&BBR1,
+        /*2x*/ &&JSR,     &&AND_izx, &&UND4_2,  &&UND2_1,  &&BIT_zp,  &&AND_zp,  &&ROL_zp,  &&RMB2,
+        /*2x*/ &&PLP,     &&AND_imm, &&ROL_acc, &&UND1_1,  &&BIT_abs, &&AND_abs, &&ROL_abs, &&BBR2,
+        /*3x*/ &&BMI,     &&AND_izy, &&AND_izp, &&UND2_1,  &&BIT_zpx, &&AND_zpx, &&ROL_zpx, &&RMB3,
+        /*3x*/ &&SEC,     &&AND_aby, &&DEC_acc, &&UND1_1,  &&BIT_abx, &&AND_abx, &&ROL_abx, &&BBR3,
+        /*4x*/ &&RTI,     &&EOR_izx, &&HOST,    &&UND2_1,  &&UND3_3,  &&EOR_zp,  &&LSR_zp,  &&RMB4,
+        /*4x*/ &&PHA,     &&EOR_imm, &&LSR_acc, &&UND1_1,  &&JMP_abs, &&EOR_abs, &&LSR_abs, &&BBR4,
+        /*5x*/ &&BVC,     &&EOR_izy, &&EOR_izp, &&UND2_1,  &&UND3_4,  &&EOR_zpx, &&LSR_zpx, &&RMB5,
+        /*5x*/ &&CLI,     &&EOR_aby, &&PHY,     &&UND1_1,  &&UND4_8,  &&EOR_abx, &&LSR_abx, &&BBR5,
+        /*6x*/ &&RTS,     &&ADC_izx, &&UND3_2,  &&UND2_1,  &&STZ_zp,  &&ADC_zp,  &&ROR_zp,  &&RMB6,
+        /*6x*/ &&PLA,     &&ADC_imm, &&ROR_acc, &&UND1_1,  &&JMP_ind, &&ADC_abs, &&ROR_abs, &&BBR6,
+        /*7x*/ &&BVS,     &&ADC_izy, &&ADC_izp, &&UND2_1,  &&STZ_zpx, &&ADC_zpx, &&ROR_zpx, &&RMB7,
+        /*7x*/ &&SEI,     &&ADC_aby, &&PLY,     &&UND1_1,  &&JMP_iax, &&ADC_abx, &&ROR_abx, &&BBR7,
+        /*8x*/ &&BRA,     &&STA_izx, &&UND3_2,  &&UND2_1,  &&STY_zp,  &&STA_zp,  &&STX_zp,  &&SMB0,
+        /*8x*/ &&DEY,     &&BIT_imm, &&TXA,     &&UND1_1,  &&STY_abs, &&STA_abs, &&STX_abs, &&BBS0,
+        /*9x*/ &&BCC,     &&STA_izy, &&STA_izp, &&UND2_1,  &&STY_zpx, &&STA_zpx, &&STX_zpy, &&SMB1,
+        /*9x*/ &&TYA,     &&STA_aby, &&TXS,     &&UND1_1,  &&STZ_abs, &&STA_abx, &&STZ_abx, &&BBS1,
+        /*Ax*/ &&LDY_imm, &&LDA_izx, &&LDX_imm, &&UND2_1,  &&LDY_zp,  &&LDA_zp,  &&LDX_zp,  &&SMB2,
+        /*Ax*/ &&TAY,     &&LDA_imm, &&TAX,     &&UND1_1,  &&LDY_abs, &&LDA_abs, &&LDX_abs, &&BBS2,
+        /*Bx*/ &&BCS,     &&LDA_izy, &&LDA_izp, &&UND2_1,  &&LDY_zpx, &&LDA_zpx, &&LDX_zpy, &&SMB3,
+        /*Bx*/ &&CLV,     &&LDA_aby, &&TSX,     &&UND1_1,  &&LDY_abx, &&LDA_abx, &&LDX_aby, &&BBS3,
+        /*Cx*/ &&CPY_imm, &&CMP_izx, &&UND2_2,  &&UND2_1,  &&CPY_zp,  &&CMP_zp,  &&DEC_zp,  &&SMB4,
+        /*Cx*/ &&INY,     &&CMP_imm, &&DEX,     &&UND1_1,  &&CPY_abs, &&CMP_abs, &&DEC_abs, &&BBS4,
+        /*Dx*/ &&BNE,     &&CMP_izy, &&CMP_izp, &&UND2_1,  &&UND2_4,  &&CMP_zpx, &&DEC_zpx, &&SMB5,
+        /*Dx*/ &&CLD,     &&CMP_aby, &&PHX,     &&UND1_1,  &&UND3_4,  &&CMP_abx, &&DEC_abx, &&BBS5,
+        /*Ex*/ &&CPX_imm, &&SBC_izx, &&UND2_2,  &&UND2_1,  &&CPX_zp,  &&SBC_zp,  &&INC_zp,  &&SMB6,
+        /*Ex*/ &&INX,     &&SBC_imm, &&NOP,     &&UND1_1,  &&CPX_abs, &&SBC_abs, &&INC_abs, &&BBS6,
+        /*Fx*/ &&BEQ,     &&SBC_izy, &&SBC_izp, &&UND2_1,  &&UND3_4,  &&SBC_zpx, &&INC_zpx, &&SMB7,
+        /*Fx*/ &&SED,     &&SBC_aby, &&PLX,     &&UND1_1,  &&UND3_4,  &&SBC_abx, &&INC_abx, &&BBS7,
     };
 
     // The table's address held in a register: left to itself the compiler builds
@@ -108,22 +108,22 @@ void RunInstructions(Machine& m) {
     uint8_t* const mem = m.Ram();
 
     // The live registers; P is split up in `f`. The attention bit lives in `attention`.
-    uint8_t a, x, y, s;
+    uint8_t a, x, s;
+    unsigned y;  // 0-255; wider only to help the register allocator
     LiveFlags f;
     // Wider than 16 bits: running on past $FFFF it reads through the second
     // mapping of memory, and it is cut to 16 bits when stored, pushed or taken
     // apart. Between two stores it grows by no more than a byte a cycle, and the
     // deadline is never more than a tick away.
     size_t pc;
-    unsigned opcode;
     int64_t budget;  // cycles left before the deadline
     auto loadRegisters = [&]() A2_LAMBDA_INLINE {
-        a = cpu.a, x = cpu.x, y = cpu.y, s = cpu.s, pc = cpu.pc, opcode = cpu.opcode;
+        a = cpu.a, x = cpu.x, y = cpu.y, s = cpu.s, pc = cpu.pc;
         f.Unpack(cpu.p);
         budget = cpu.budget;
     };
     auto storeRegisters = [&]() A2_LAMBDA_INLINE {
-        cpu.a = a, cpu.x = x, cpu.y = y, cpu.s = s, cpu.pc = static_cast<uint16_t>(pc), cpu.opcode = static_cast<uint8_t>(opcode);
+        cpu.a = a, cpu.x = x, cpu.y = y, cpu.s = s, cpu.pc = static_cast<uint16_t>(pc);
         cpu.p = f.Pack();
         cpu.budget = budget;
     };
@@ -200,23 +200,25 @@ void RunInstructions(Machine& m) {
 
     // The stack. A 16-bit value keeps its high byte right above its low byte, even
     // when that is $0200.
+    // Indexes are unsigned, so that the host needs no sign extension; $100 is
+    // folded into the address.
     auto push = [&](uint8_t value) A2_LAMBDA_INLINE {
-        mem[0x100 + s] = value;
+        mem[0x100 + size_t{s}] = value;
         --s;
     };
     auto pull = [&]() A2_LAMBDA_INLINE -> uint8_t {
         ++s;
-        return mem[0x100 + s];
+        return mem[0x100 + size_t{s}];
     };
     auto pushWord = [&](uint16_t value) A2_LAMBDA_INLINE {
         --s;
-        mem[0x100 + s] = static_cast<uint8_t>(value);
-        mem[0x101 + s] = static_cast<uint8_t>(value >> 8);
+        mem[0x100 + size_t{s}] = static_cast<uint8_t>(value);
+        mem[0x101 + size_t{s}] = static_cast<uint8_t>(value >> 8);
         --s;
     };
     auto pullWord = [&]() A2_LAMBDA_INLINE -> uint16_t {
         ++s;
-        auto value = static_cast<uint16_t>(mem[0x100 + s] | (mem[0x101 + s] << 8));
+        auto value = static_cast<uint16_t>(mem[0x100 + size_t{s}] | (mem[0x101 + size_t{s}] << 8));
         ++s;
         return value;
     };
@@ -224,7 +226,7 @@ void RunInstructions(Machine& m) {
     // and so keeps its value.
     auto pullStatus = [&]() A2_LAMBDA_INLINE {
         ++s;
-        f.Unpack(StatusInTable[mem[0x100 + s]]);
+        f.Unpack(StatusInTable[mem[0x100 + size_t{s}]]);
     };
 
     // A taken branch takes a cycle more, and another when it lands in another page
@@ -248,22 +250,21 @@ void RunInstructions(Machine& m) {
         if (f.modes & kFlagD) [[unlikely]]
             --budget;
     };
-    // RMB, SMB, BBR, BBS: bit number = high nibble AND 7.
-    auto opcodeBit = [&]() A2_LAMBDA_INLINE -> uint8_t { return static_cast<uint8_t>(1u << ((opcode >> 4) & 7)); };
     auto skip = [&](int bytes) A2_LAMBDA_INLINE { pc += bytes; };
 
+    // No routine needs the opcode it was dispatched for, so no register holds it.
     loadRegisters();
-    goto* dispatch[opcode];
+    goto* dispatch[cpu.opcode];
 
 attentionPass:
     // The tail comes here before its fetch, so that no copy of the next opcode
     // has to be kept on its way.
-    opcode = mem[pc++];
+    cpu.opcode = mem[pc++];
     storeRegisters();
     AttentionDispatcher(m);
     loadRegisters();
     if (m.host.quitRequested.load()) return;
-    goto* dispatch[opcode];
+    goto* dispatch[cpu.opcode];
 
     // Loads.
 LDA_imm: a = fetch(); f.SetNZ(a); NextInstruction(0xA9);
@@ -475,39 +476,50 @@ PLY: y = pull(); f.SetNZ(y); NextInstruction(0x7A);
 PLP: pullStatus(); NextInstruction(0x28);
 
     // Zero-page bit instructions, or no-operations of 2 (RMB, SMB) and 4 bytes (BBR,
-    // BBS) without CpuModeEnhanced.
-RMB:
-    if (m.run.cpuModeEnhanced) {
-        uint8_t at = zp();
-        mem[at] = static_cast<uint8_t>(mem[at] & ~opcodeBit());
-    } else {
-        skip(1);
-    }
-    NextInstruction(opcode);
-SMB:
-    if (m.run.cpuModeEnhanced) {
-        uint8_t at = zp();
-        mem[at] = static_cast<uint8_t>(mem[at] | opcodeBit());
-    } else {
-        skip(1);
-    }
-    NextInstruction(opcode);
-BBR:
-    if (m.run.cpuModeEnhanced) {
-        uint8_t value = mem[zp()];
-        branch(!(value & opcodeBit()));
-    } else {
-        skip(3);
-    }
-    NextInstruction(opcode);
-BBS:
-    if (m.run.cpuModeEnhanced) {
-        uint8_t value = mem[zp()];
-        branch(value & opcodeBit());
-    } else {
-        skip(3);
-    }
-    NextInstruction(opcode);
+    // BBS) without CpuModeEnhanced; one routine for each bit, so that no routine
+    // needs the opcode it was dispatched for.
+#define BIT_ROUTINES(n)                                                 \
+    RMB##n:                                                             \
+    if (m.run.cpuModeEnhanced) {                                        \
+        uint8_t at = zp();                                              \
+        mem[at] = static_cast<uint8_t>(mem[at] & ~(1u << n));           \
+    } else {                                                            \
+        skip(1);                                                        \
+    }                                                                   \
+    NextInstruction(0x07);                                              \
+    SMB##n:                                                             \
+    if (m.run.cpuModeEnhanced) {                                        \
+        uint8_t at = zp();                                              \
+        mem[at] = static_cast<uint8_t>(mem[at] | (1u << n));            \
+    } else {                                                            \
+        skip(1);                                                        \
+    }                                                                   \
+    NextInstruction(0x87);                                              \
+    BBR##n:                                                             \
+    if (m.run.cpuModeEnhanced) {                                        \
+        uint8_t value = mem[zp()];                                      \
+        branch(!(value & (1u << n)));                                   \
+    } else {                                                            \
+        skip(3);                                                        \
+    }                                                                   \
+    NextInstruction(0x0F);                                              \
+    BBS##n:                                                             \
+    if (m.run.cpuModeEnhanced) {                                        \
+        uint8_t value = mem[zp()];                                      \
+        branch(value & (1u << n));                                      \
+    } else {                                                            \
+        skip(3);                                                        \
+    }                                                                   \
+    NextInstruction(0x8F);
+    BIT_ROUTINES(0)
+    BIT_ROUTINES(1)
+    BIT_ROUTINES(2)
+    BIT_ROUTINES(3)
+    BIT_ROUTINES(4)
+    BIT_ROUTINES(5)
+    BIT_ROUTINES(6)
+    BIT_ROUTINES(7)
+#undef BIT_ROUTINES
 
     // $42: a 2-byte no-operation, or with CpuTypeMixed the host routine numbered by
     // the byte after it.
@@ -522,15 +534,25 @@ HOST:
     }
     NextInstruction(0x42);
 
-    // Undefined opcodes skip their operands and enter the debugger after them.
-UND4: skip(1);
-UND3: skip(1);
-UND2: skip(1);
-UND1:
-    cpu.budget = budget;
-    UndefinedOpcode(m);
-    budget = cpu.budget;
+    // Undefined opcodes skip their operands and enter the debugger after them;
+    // the opcode named stands for those of its length and cycle count.
+#define UNDEFINED_ROUTINE(bytes, cycles, opcode)  \
+    UND##bytes##_##cycles:                        \
+    skip(bytes - 1);                              \
+    cpu.budget = budget;                          \
+    UndefinedOpcode(m);                           \
+    budget = cpu.budget;                          \
     NextInstruction(opcode);
+    UNDEFINED_ROUTINE(1, 1, 0x0B)
+    UNDEFINED_ROUTINE(2, 1, 0x03)
+    UNDEFINED_ROUTINE(2, 2, 0x02)
+    UNDEFINED_ROUTINE(2, 4, 0xD4)
+    UNDEFINED_ROUTINE(3, 2, 0x62)
+    UNDEFINED_ROUTINE(3, 3, 0x44)
+    UNDEFINED_ROUTINE(3, 4, 0x54)
+    UNDEFINED_ROUTINE(4, 2, 0x22)
+    UNDEFINED_ROUTINE(4, 8, 0x5C)
+#undef UNDEFINED_ROUTINE
 }
 
 }  // namespace a2
