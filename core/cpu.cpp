@@ -4,6 +4,7 @@
 #include "core/cpu_alu.h"
 #include "core/cpu_cycles.h"
 #include "core/cpu_escapes.h"
+#include "core/instruction_bytes.h"
 #include "core/machine.h"
 #include "core/status_tables.h"
 
@@ -33,7 +34,24 @@ void SetProgramCounter(Machine& m, uint16_t target) {
 // come: then the attention dispatcher runs first. Whatever asks for attention
 // makes the budget run out (CpuState). Each routine carries its own copy of the
 // jump, which lets the host predict each one from where it stands.
+//
+// A routine reads its operands at fixed distances from pc, which points at the
+// first byte after the opcode; its tail steps over them and the next opcode at
+// once. A routine that has set pc itself (jumps, branches, returns) ends in
+// NextFromProgramCounter instead, pc pointing at the next opcode.
 #define NextInstruction(ranOpcode)                                                   \
+    do {                                                                             \
+        constexpr size_t kOperandBytes = InstructionBytes[ranOpcode] - 1;            \
+        budget -= CycleTable[ranOpcode];                                             \
+        if (budget < 0) [[unlikely]] {                                               \
+            pc += kOperandBytes;                                                     \
+            goto attentionPass;                                                      \
+        }                                                                            \
+        unsigned next = mem[pc + kOperandBytes];                                     \
+        pc += kOperandBytes + 1;                                                     \
+        goto* dispatch[next];                                                        \
+    } while (false)
+#define NextFromProgramCounter(ranOpcode)                                            \
     do {                                                                             \
         budget -= CycleTable[ranOpcode];                                             \
         if (budget < 0) [[unlikely]]                                                 \
@@ -154,49 +172,37 @@ void RunInstructions(Machine& m) {
 
     // Operand fetch and the addressing modes, each yielding the data address. No
     // helper calls another helper: the compiler keeps the registers in host
-    // registers only while no closure holds the address of another.
-    auto fetch = [&]() A2_LAMBDA_INLINE -> uint8_t { return mem[pc++]; };
-    auto fetchWord = [&]() A2_LAMBDA_INLINE -> uint16_t {
-        uint8_t low = mem[pc++];
-        return static_cast<uint16_t>(low | (mem[pc++] << 8));
-    };
+    // registers only while no closure holds the address of another. Operands are
+    // read where they stand; the tail steps over them.
+    auto fetch = [&]() A2_LAMBDA_INLINE -> uint8_t { return mem[pc]; };
+    auto fetchWord = [&]() A2_LAMBDA_INLINE -> uint16_t { return static_cast<uint16_t>(mem[pc] | (mem[pc + 1] << 8)); };
     const auto& zp = fetch;
-    auto zpx = [&]() A2_LAMBDA_INLINE -> uint8_t { return static_cast<uint8_t>(mem[pc++] + x); };
-    auto zpy = [&]() A2_LAMBDA_INLINE -> uint8_t { return static_cast<uint8_t>(mem[pc++] + y); };
+    auto zpx = [&]() A2_LAMBDA_INLINE -> uint8_t { return static_cast<uint8_t>(mem[pc] + x); };
+    auto zpy = [&]() A2_LAMBDA_INLINE -> uint8_t { return static_cast<uint8_t>(mem[pc] + y); };
     const auto& abs = fetchWord;
     // Indexed reads (and shifts and rotates by abs,X) take a cycle more when the
     // index carries into the high byte; stores and INC, DEC always take it, so
     // their base count holds it and they use the ...Store forms.
     auto abx = [&]() A2_LAMBDA_INLINE -> uint16_t {
-        uint8_t low = mem[pc++];
+        uint8_t low = mem[pc];
         budget -= (low + x) >> 8;
-        return static_cast<uint16_t>((low | (mem[pc++] << 8)) + x);
+        return static_cast<uint16_t>((low | (mem[pc + 1] << 8)) + x);
     };
     auto aby = [&]() A2_LAMBDA_INLINE -> uint16_t {
-        uint8_t low = mem[pc++];
+        uint8_t low = mem[pc];
         budget -= (low + y) >> 8;
-        return static_cast<uint16_t>((low | (mem[pc++] << 8)) + y);
+        return static_cast<uint16_t>((low | (mem[pc + 1] << 8)) + y);
     };
     auto izy = [&]() A2_LAMBDA_INLINE -> uint16_t {
-        uint16_t pointer = ZeroPagePointer(mem, mem[pc++]);
+        uint16_t pointer = ZeroPagePointer(mem, mem[pc]);
         budget -= ((pointer & 0xFF) + y) >> 8;
         return static_cast<uint16_t>(pointer + y);
     };
-    auto abxStore = [&]() A2_LAMBDA_INLINE -> uint16_t {
-        uint8_t low = mem[pc++];
-        return static_cast<uint16_t>((low | (mem[pc++] << 8)) + x);
-    };
-    auto abyStore = [&]() A2_LAMBDA_INLINE -> uint16_t {
-        uint8_t low = mem[pc++];
-        return static_cast<uint16_t>((low | (mem[pc++] << 8)) + y);
-    };
-    auto izyStore = [&]() A2_LAMBDA_INLINE -> uint16_t {
-        return static_cast<uint16_t>(ZeroPagePointer(mem, mem[pc++]) + y);
-    };
-    auto izx = [&]() A2_LAMBDA_INLINE -> uint16_t {
-        return ZeroPagePointer(mem, static_cast<uint8_t>(mem[pc++] + x));
-    };
-    auto izp = [&]() A2_LAMBDA_INLINE -> uint16_t { return ZeroPagePointer(mem, mem[pc++]); };
+    auto abxStore = [&]() A2_LAMBDA_INLINE -> uint16_t { return static_cast<uint16_t>(fetchWord() + x); };
+    auto abyStore = [&]() A2_LAMBDA_INLINE -> uint16_t { return static_cast<uint16_t>(fetchWord() + y); };
+    auto izyStore = [&]() A2_LAMBDA_INLINE -> uint16_t { return static_cast<uint16_t>(ZeroPagePointer(mem, mem[pc]) + y); };
+    auto izx = [&]() A2_LAMBDA_INLINE -> uint16_t { return ZeroPagePointer(mem, static_cast<uint8_t>(mem[pc] + x)); };
+    auto izp = [&]() A2_LAMBDA_INLINE -> uint16_t { return ZeroPagePointer(mem, mem[pc]); };
 
     // The stack. A 16-bit value keeps its high byte right above its low byte, even
     // when that is $0200.
@@ -231,11 +237,13 @@ void RunInstructions(Machine& m) {
 
     // A taken branch takes a cycle more, and another when it lands in another page
     // than the instruction after it.
+    // A branch moves less than a page, so it lands in another page exactly when
+    // bit 8 of the address changes.
     auto jumpRelative = [&]() A2_LAMBDA_INLINE {
         auto offset = static_cast<int8_t>(mem[pc++]);
-        auto target = static_cast<uint16_t>(pc + offset);
-        budget -= ((target ^ pc) & 0xFF00) != 0;
-        pc = target;
+        size_t target = pc + offset;
+        budget -= ((target ^ pc) >> 8) & 1;
+        pc = static_cast<uint16_t>(target);
     };
     auto branch = [&](bool taken) A2_LAMBDA_INLINE {
         if (taken) {
@@ -439,22 +447,22 @@ SED: f.modes |= kFlagD; NextInstruction(0xF8);
 NOP: NextInstruction(0xEA);
 
     // Branches.
-BPL: branch(!f.Negative()); NextInstruction(0x10);
-BMI: branch(f.Negative()); NextInstruction(0x30);
-BVC: branch(!(f.overflow & 0x80)); NextInstruction(0x50);
-BVS: branch(f.overflow & 0x80); NextInstruction(0x70);
-BCC: branch(!f.carry); NextInstruction(0x90);
-BCS: branch(f.carry); NextInstruction(0xB0);
-BNE: branch(f.NonZero()); NextInstruction(0xD0);
-BEQ: branch(!f.NonZero()); NextInstruction(0xF0);
-BRA: jumpRelative(); NextInstruction(0x80);
+BPL: branch(!f.Negative()); NextFromProgramCounter(0x10);
+BMI: branch(f.Negative()); NextFromProgramCounter(0x30);
+BVC: branch(!(f.overflow & 0x80)); NextFromProgramCounter(0x50);
+BVS: branch(f.overflow & 0x80); NextFromProgramCounter(0x70);
+BCC: branch(!f.carry); NextFromProgramCounter(0x90);
+BCS: branch(f.carry); NextFromProgramCounter(0xB0);
+BNE: branch(f.NonZero()); NextFromProgramCounter(0xD0);
+BEQ: branch(!f.NonZero()); NextFromProgramCounter(0xF0);
+BRA: jumpRelative(); NextFromProgramCounter(0x80);
 
     // Jumps and subroutines. The pointer words are read directly.
-JMP_abs: pc = fetchWord(); NextInstruction(0x4C);
-JMP_ind: pc = WordAt(mem, fetchWord()); NextInstruction(0x6C);
-JMP_iax: pc = WordAt(mem, static_cast<uint16_t>(fetchWord() + x)); NextInstruction(0x7C);
-JSR: { uint16_t target = fetchWord(); pushWord(static_cast<uint16_t>(pc - 1)); pc = target; } NextInstruction(0x20);
-RTS: pc = static_cast<uint16_t>(pullWord() + 1); NextInstruction(0x60);
+JMP_abs: pc = fetchWord(); NextFromProgramCounter(0x4C);
+JMP_ind: pc = WordAt(mem, fetchWord()); NextFromProgramCounter(0x6C);
+JMP_iax: pc = WordAt(mem, static_cast<uint16_t>(fetchWord() + x)); NextFromProgramCounter(0x7C);
+JSR: { uint16_t target = fetchWord(); pushWord(static_cast<uint16_t>(pc + 1)); pc = target; } NextFromProgramCounter(0x20);
+RTS: pc = static_cast<uint16_t>(pullWord() + 1); NextFromProgramCounter(0x60);
 
     // Break and return. BRK keeps D and the held B bit; it pushes B as 1.
 BRK:
@@ -462,8 +470,8 @@ BRK:
     push(StatusOutTable[f.Pack() | kAttentionBit | kFlagB]);
     f.modes |= kFlagI;
     pc = WordAt(mem, 0xFFFE);
-    NextInstruction(0x00);
-RTI: pullStatus(); pc = pullWord(); NextInstruction(0x40);
+    NextFromProgramCounter(0x00);
+RTI: pullStatus(); pc = pullWord(); NextFromProgramCounter(0x40);
 
     // Stack.
 PHA: push(a); NextInstruction(0x48);
@@ -483,34 +491,32 @@ PLP: pullStatus(); NextInstruction(0x28);
     if (m.run.cpuModeEnhanced) {                                        \
         uint8_t at = zp();                                              \
         mem[at] = static_cast<uint8_t>(mem[at] & ~(1u << n));           \
-    } else {                                                            \
-        skip(1);                                                        \
     }                                                                   \
     NextInstruction(0x07);                                              \
     SMB##n:                                                             \
     if (m.run.cpuModeEnhanced) {                                        \
         uint8_t at = zp();                                              \
         mem[at] = static_cast<uint8_t>(mem[at] | (1u << n));            \
-    } else {                                                            \
-        skip(1);                                                        \
     }                                                                   \
     NextInstruction(0x87);                                              \
     BBR##n:                                                             \
     if (m.run.cpuModeEnhanced) {                                        \
         uint8_t value = mem[zp()];                                      \
+        ++pc;                                                           \
         branch(!(value & (1u << n)));                                   \
     } else {                                                            \
         skip(3);                                                        \
     }                                                                   \
-    NextInstruction(0x0F);                                              \
+    NextFromProgramCounter(0x0F);                                       \
     BBS##n:                                                             \
     if (m.run.cpuModeEnhanced) {                                        \
         uint8_t value = mem[zp()];                                      \
+        ++pc;                                                           \
         branch(value & (1u << n));                                      \
     } else {                                                            \
         skip(3);                                                        \
     }                                                                   \
-    NextInstruction(0x8F);
+    NextFromProgramCounter(0x8F);
     BIT_ROUTINES(0)
     BIT_ROUTINES(1)
     BIT_ROUTINES(2)
@@ -526,13 +532,14 @@ PLP: pullStatus(); NextInstruction(0x28);
 HOST:
     if (m.run.cpuTypeMixed) {
         uint8_t number = fetch();
+        ++pc;
         storeRegisters();
         RunHostRoutine(m, number);
         loadRegisters();
     } else {
         skip(1);
     }
-    NextInstruction(0x42);
+    NextFromProgramCounter(0x42);
 
     // Undefined opcodes skip their operands and enter the debugger after them;
     // the opcode named stands for those of its length and cycle count.
@@ -542,7 +549,7 @@ HOST:
     cpu.budget = budget;                          \
     UndefinedOpcode(m);                           \
     budget = cpu.budget;                          \
-    NextInstruction(opcode);
+    NextFromProgramCounter(opcode);
     UNDEFINED_ROUTINE(1, 1, 0x0B)
     UNDEFINED_ROUTINE(2, 1, 0x03)
     UNDEFINED_ROUTINE(2, 2, 0x02)
