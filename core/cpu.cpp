@@ -44,8 +44,12 @@ void SetProgramCounter(Machine& m, uint16_t target) {
         constexpr size_t kOperandBytes = InstructionBytes[ranOpcode] - 1;            \
         budget -= CycleTable[ranOpcode];                                             \
         if (budget < 0) [[unlikely]] {                                               \
-            pc += kOperandBytes;                                                     \
-            goto attentionPass;                                                      \
+            if constexpr (kOperandBytes == 2)                                        \
+                goto attentionPassPastTwo;                                           \
+            else if constexpr (kOperandBytes == 1)                                   \
+                goto attentionPassPastOne;                                           \
+            else                                                                     \
+                goto attentionPass;                                                  \
         }                                                                            \
         unsigned next = mem[pc + kOperandBytes];                                     \
         pc += kOperandBytes + 1;                                                     \
@@ -264,6 +268,11 @@ void RunInstructions(Machine& m) {
     loadRegisters();
     goto* dispatch[cpu.opcode];
 
+    // The tail of a routine with operands comes here with pc still on them.
+attentionPassPastTwo:
+    ++pc;
+attentionPassPastOne:
+    ++pc;
 attentionPass:
     // The tail comes here before its fetch, so that no copy of the next opcode
     // has to be kept on its way.
