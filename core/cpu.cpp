@@ -37,32 +37,26 @@ void SetProgramCounter(Machine& m, uint16_t target) {
 //
 // A routine reads its operands at fixed distances from pc, which points at the
 // first byte after the opcode; its tail steps over them and the next opcode at
-// once. A routine that has set pc itself (jumps, branches, returns) ends in
+// once. A routine that has set pc itself (jumps, branches) ends in
 // NextFromProgramCounter instead, pc pointing at the next opcode.
-#define NextInstruction(ranOpcode)                                                   \
+#define NextSteppingOver(ranOpcode, bytes)                                           \
     do {                                                                             \
-        constexpr size_t kOperandBytes = InstructionBytes[ranOpcode] - 1;            \
+        constexpr size_t kSkipped = bytes;                                           \
         budget -= CycleTable[ranOpcode];                                             \
         if (budget < 0) [[unlikely]] {                                               \
-            if constexpr (kOperandBytes == 2)                                        \
+            if constexpr (kSkipped == 2)                                             \
                 goto attentionPassPastTwo;                                           \
-            else if constexpr (kOperandBytes == 1)                                   \
+            else if constexpr (kSkipped == 1)                                        \
                 goto attentionPassPastOne;                                           \
             else                                                                     \
                 goto attentionPass;                                                  \
         }                                                                            \
-        unsigned next = mem[pc + kOperandBytes];                                     \
-        pc += kOperandBytes + 1;                                                     \
+        unsigned next = mem[pc + kSkipped];                                          \
+        pc += kSkipped + 1;                                                          \
         goto* dispatch[next];                                                        \
     } while (false)
-#define NextFromProgramCounter(ranOpcode)                                            \
-    do {                                                                             \
-        budget -= CycleTable[ranOpcode];                                             \
-        if (budget < 0) [[unlikely]]                                                 \
-            goto attentionPass;                                                      \
-        unsigned next = mem[pc++];                                                   \
-        goto* dispatch[next];                                                        \
-    } while (false)
+#define NextInstruction(ranOpcode) NextSteppingOver(ranOpcode, InstructionBytes[ranOpcode] - 1)
+#define NextFromProgramCounter(ranOpcode) NextSteppingOver(ranOpcode, 0)
 
 #define A2_LAMBDA_INLINE __attribute__((always_inline))
 
@@ -471,7 +465,8 @@ JMP_abs: pc = fetchWord(); NextFromProgramCounter(0x4C);
 JMP_ind: pc = WordAt(mem, fetchWord()); NextFromProgramCounter(0x6C);
 JMP_iax: pc = WordAt(mem, static_cast<uint16_t>(fetchWord() + x)); NextFromProgramCounter(0x7C);
 JSR: { uint16_t target = fetchWord(); pushWord(static_cast<uint16_t>(pc + 1)); pc = target; } NextFromProgramCounter(0x20);
-RTS: pc = static_cast<uint16_t>(pullWord() + 1); NextFromProgramCounter(0x60);
+// JSR pushed the address of its last byte, which the return steps over.
+RTS: pc = pullWord(); NextSteppingOver(0x60, 1);
 
     // Break and return. BRK keeps D and the held B bit; it pushes B as 1.
 BRK:

@@ -118,9 +118,11 @@ A2_ALWAYS_INLINE uint8_t SubtractWithBorrow(LiveFlags& f, uint8_t a, uint8_t m) 
 }
 
 // CMP, CPX, CPY: always binary; V stays.
+// C is bit 8 of reg + $100 - m: set exactly when reg >= m.
 A2_ALWAYS_INLINE void Compare(LiveFlags& f, uint8_t reg, uint8_t m) {
-    f.SetNZ(static_cast<uint8_t>(reg - m));
-    f.carry = reg >= m ? 1 : 0;
+    unsigned difference = reg + 0x100u - m;
+    f.SetNZ(static_cast<uint8_t>(difference));
+    f.carry = difference >> 8;
 }
 
 // BIT with a memory operand: N and V from the operand, Z from A AND M.

@@ -168,6 +168,14 @@ TEST_F(CpuTest, CodeRunningOnPastTheTopBehavesAsAnywhereElse) {
     EXPECT_EQ(top.stop, 0x000A);
 }
 
+TEST_F(CpuTest, ReturnFromAJsrEndingAtTheTopLandsAtZero) {
+    Place(0xFFFD, {0x20, 0x00, 0x04});  // JSR $0400: pushes $FFFF
+    Place(0x0400, {0x60});              // RTS
+    Place(0x0000, {kStop});
+    Run(0xFFFD);
+    EXPECT_EQ(StopAddress(), 0x0001);
+}
+
 // Memory full of NOPs, the program counter lapping it three times on its own
 // before X counts to 3 at $0200 and the run stops after the branch there.
 TEST_F(CpuTest, StraightLineCodeLapsMemory) {
