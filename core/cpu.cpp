@@ -39,10 +39,10 @@ void SetProgramCounter(Machine& m, uint16_t target) {
 // first byte after the opcode; its tail steps over them and the next opcode at
 // once. A routine that has set pc itself (jumps, branches) ends in
 // NextFromProgramCounter instead, pc pointing at the next opcode.
-#define NextSteppingOver(ranOpcode, bytes)                                           \
+#define NextAfter(cycles, bytes)                                                     \
     do {                                                                             \
         constexpr size_t kSkipped = bytes;                                           \
-        budget -= CycleTable[ranOpcode];                                             \
+        budget -= cycles;                                                            \
         if (budget < 0) [[unlikely]] {                                               \
             if constexpr (kSkipped == 2)                                             \
                 goto attentionPassPastTwo;                                           \
@@ -55,8 +55,11 @@ void SetProgramCounter(Machine& m, uint16_t target) {
         pc += kSkipped + 1;                                                          \
         goto* dispatch[next];                                                        \
     } while (false)
+#define NextSteppingOver(ranOpcode, bytes) NextAfter(CycleTable[ranOpcode], bytes)
 #define NextInstruction(ranOpcode) NextSteppingOver(ranOpcode, InstructionBytes[ranOpcode] - 1)
 #define NextFromProgramCounter(ranOpcode) NextSteppingOver(ranOpcode, 0)
+// A taken branch takes a cycle more (BRA's count has it already).
+#define NextAfterBranch(ranOpcode) NextAfter(CycleTable[ranOpcode] + 1, 0)
 
 #define A2_LAMBDA_INLINE __attribute__((always_inline))
 
@@ -233,8 +236,8 @@ void RunInstructions(Machine& m) {
         f.Unpack(StatusInTable[mem[0x100 + size_t{s}]]);
     };
 
-    // A taken branch takes a cycle more, and another when it lands in another page
-    // than the instruction after it.
+    // A taken branch takes another cycle when it lands in another page than the
+    // instruction after it.
     // A branch moves less than a page, so it lands in another page exactly when
     // bit 8 of the address changes.
     auto jumpRelative = [&]() A2_LAMBDA_INLINE {
@@ -242,14 +245,6 @@ void RunInstructions(Machine& m) {
         size_t target = pc + offset;
         budget -= ((target ^ pc) >> 8) & 1;
         pc = static_cast<uint16_t>(target);
-    };
-    auto branch = [&](bool taken) A2_LAMBDA_INLINE {
-        if (taken) {
-            --budget;
-            jumpRelative();
-        } else {
-            ++pc;
-        }
     };
     // ADC and SBC take a cycle more in decimal mode.
     auto decimalCycle = [&]() A2_LAMBDA_INLINE {
@@ -450,14 +445,14 @@ SED: f.modes |= kFlagD; NextInstruction(0xF8);
 NOP: NextInstruction(0xEA);
 
     // Branches.
-BPL: branch(!f.Negative()); NextFromProgramCounter(0x10);
-BMI: branch(f.Negative()); NextFromProgramCounter(0x30);
-BVC: branch(!(f.overflow & 0x80)); NextFromProgramCounter(0x50);
-BVS: branch(f.overflow & 0x80); NextFromProgramCounter(0x70);
-BCC: branch(!f.carry); NextFromProgramCounter(0x90);
-BCS: branch(f.carry); NextFromProgramCounter(0xB0);
-BNE: branch(f.NonZero()); NextFromProgramCounter(0xD0);
-BEQ: branch(!f.NonZero()); NextFromProgramCounter(0xF0);
+BPL: if (!f.Negative()) { jumpRelative(); NextAfterBranch(0x10); } NextSteppingOver(0x10, 1);
+BMI: if (f.Negative()) { jumpRelative(); NextAfterBranch(0x30); } NextSteppingOver(0x30, 1);
+BVC: if (!(f.overflow & 0x80)) { jumpRelative(); NextAfterBranch(0x50); } NextSteppingOver(0x50, 1);
+BVS: if (f.overflow & 0x80) { jumpRelative(); NextAfterBranch(0x70); } NextSteppingOver(0x70, 1);
+BCC: if (!f.carry) { jumpRelative(); NextAfterBranch(0x90); } NextSteppingOver(0x90, 1);
+BCS: if (f.carry) { jumpRelative(); NextAfterBranch(0xB0); } NextSteppingOver(0xB0, 1);
+BNE: if (f.NonZero()) { jumpRelative(); NextAfterBranch(0xD0); } NextSteppingOver(0xD0, 1);
+BEQ: if (!f.NonZero()) { jumpRelative(); NextAfterBranch(0xF0); } NextSteppingOver(0xF0, 1);
 BRA: jumpRelative(); NextFromProgramCounter(0x80);
 
     // Jumps and subroutines. The pointer words are read directly.
@@ -504,23 +499,27 @@ PLP: pullStatus(); NextInstruction(0x28);
     }                                                                   \
     NextInstruction(0x87);                                              \
     BBR##n:                                                             \
-    if (m.run.cpuModeEnhanced) {                                        \
-        uint8_t value = mem[zp()];                                      \
-        ++pc;                                                           \
-        branch(!(value & (1u << n)));                                   \
-    } else {                                                            \
+    if (!m.run.cpuModeEnhanced) {                                       \
         skip(3);                                                        \
+        NextFromProgramCounter(0x0F);                                   \
     }                                                                   \
-    NextFromProgramCounter(0x0F);                                       \
+    if (!(mem[zp()] & (1u << n))) {                                     \
+        ++pc;                                                           \
+        jumpRelative();                                                 \
+        NextAfterBranch(0x0F);                                          \
+    }                                                                   \
+    NextSteppingOver(0x0F, 2);                                          \
     BBS##n:                                                             \
-    if (m.run.cpuModeEnhanced) {                                        \
-        uint8_t value = mem[zp()];                                      \
-        ++pc;                                                           \
-        branch(value & (1u << n));                                      \
-    } else {                                                            \
+    if (!m.run.cpuModeEnhanced) {                                       \
         skip(3);                                                        \
+        NextFromProgramCounter(0x8F);                                   \
     }                                                                   \
-    NextFromProgramCounter(0x8F);
+    if (mem[zp()] & (1u << n)) {                                        \
+        ++pc;                                                           \
+        jumpRelative();                                                 \
+        NextAfterBranch(0x8F);                                          \
+    }                                                                   \
+    NextSteppingOver(0x8F, 2);
     BIT_ROUTINES(0)
     BIT_ROUTINES(1)
     BIT_ROUTINES(2)

@@ -106,7 +106,7 @@ A2_ALWAYS_INLINE uint8_t AddWithCarry(LiveFlags& f, uint8_t a, uint8_t m) {
 
 // SBC, computed as a + ~m + carry. V comes from the binary difference in both modes.
 A2_ALWAYS_INLINE uint8_t SubtractWithBorrow(LiveFlags& f, uint8_t a, uint8_t m) {
-    unsigned notM = static_cast<uint8_t>(~m);
+    unsigned notM = m ^ 0xFFu;
     unsigned sum = a + notM + f.carry;
     f.overflow = static_cast<uint8_t>((a ^ m) & (a ^ sum));
     if (f.modes & kFlagD) [[unlikely]]
