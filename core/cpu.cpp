@@ -151,7 +151,8 @@ void RunInstructions(Machine& m) {
     // same as calling PlainRead or PlainWrite, and the check always follows the
     // tables as they are. A page routine sees the cycle count at the start of the
     // instruction (a page crossing already counted), and may ask for attention.
-    auto read = [&](uint16_t address) A2_LAMBDA_INLINE -> uint8_t {
+    auto read = [&](uint16_t address16) A2_LAMBDA_INLINE -> uint8_t {
+        size_t address = address16;
         PageReadRoutine routine = m.memory.pageRead[address >> 8];
         if (routine == PlainRead) [[likely]]
             return mem[address];
@@ -160,7 +161,8 @@ void RunInstructions(Machine& m) {
         budget = cpu.budget;
         return value;
     };
-    auto write = [&](uint16_t address, uint8_t value) A2_LAMBDA_INLINE {
+    auto write = [&](uint16_t address16, uint8_t value) A2_LAMBDA_INLINE {
+        size_t address = address16;
         PageWriteRoutine routine = m.memory.pageWrite[address >> 8];
         if (routine == PlainWrite) [[likely]] {
             mem[address] = value;
