@@ -26,7 +26,7 @@ double ThreadSeconds(clockid_t clock) {
 void BM_PacingAtTheRealSpeed(benchmark::State& state) {
     for (auto _ : state) {
         Machine m;
-        m.memory.apple.reset(new uint8_t[0x10000]());
+        m.memory.apple = MapAppleMemory();
         // A busy loop: INC $10; INC $1000; DEX; BNE; JMP
         const uint8_t loop[] = {0xE6, 0x10, 0xEE, 0x00, 0x10, 0xCA, 0xD0, 0xF8, 0x4C, 0x00, 0x03};
         std::copy(std::begin(loop), std::end(loop), m.Ram() + 0x0300);

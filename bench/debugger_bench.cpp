@@ -25,7 +25,7 @@ constexpr double kInstructionsPerRun = 2 + 0x40 * (1 + 256 * 2 + 2);
 class BenchMachine {
 public:
     explicit BenchMachine(bool executeBreakpoint) {
-        m.memory.apple.reset(new uint8_t[0x10000]());
+        m.memory.apple = MapAppleMemory();
         for (size_t i = 0; i < sizeof kCountdown; ++i) m.Ram()[kProgram + i] = kCountdown[i];
         m.attention.handlers[2] = [](Machine& machine) {
             ClearEvent(machine, kEventDebugger);

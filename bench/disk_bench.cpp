@@ -35,7 +35,7 @@ public:
         for (char& b : image) b = static_cast<char>(generator());
         WriteFile(directory_ / "Floppy.ROM", std::vector<char>(256, 0));
         WriteFile(directory_ / (thirteenSectors ? "Floppy6A.d13" : "Floppy6A.dsk"), image);
-        m.memory.apple.reset(new uint8_t[0x10000]());
+        m.memory.apple = MapAppleMemory();
         m.directory = directory_;
         m.slots.table.configure[6] = FloppyControllerDevice.configure;
         FloppyControllerDevice.configure(m, 6, 0);

@@ -15,7 +15,7 @@ collected() {  # form runs: the host instructions callgrind counts
     sed -n 's/.*Collected : //p' "$work/log"
 }
 
-for form in zero-page absolute routine; do
+for form in ${FORMS:-zero-page absolute routine}; do
     once=$(collected "$form" 1)
     eleven=$(collected "$form" 11)
     awk -v form="$form" -v a="$once" -v b="$eleven" -v n="$(cat "$work/count")" \

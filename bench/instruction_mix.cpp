@@ -125,7 +125,7 @@ uint64_t CountMixInstructions(Machine& m) {
 }
 
 void PrepareMix(Machine& m, DataAccess access) {
-    m.memory.apple.reset(new uint8_t[0x10000]());
+    m.memory.apple = MapAppleMemory();
     for (auto& routine : m.memory.pageWrite)
         if (routine == nullptr) routine = PlainWrite;  // the video pages
     for (int page = 0x60; page <= 0x63; ++page) {

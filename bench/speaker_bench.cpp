@@ -21,7 +21,7 @@ constexpr int kLoops = 256;
 
 void IoReads(benchmark::State& state, uint16_t address) {
     Machine m;
-    m.memory.apple.reset(new uint8_t[0x10000]());
+    m.memory.apple = MapAppleMemory();
     m.attention.handlers[2] = [](Machine& machine) {
         ClearEvent(machine, kEventDebugger);
         machine.host.quitRequested = true;

@@ -21,7 +21,7 @@ struct BenchMachine {
     // The soft switches given are read in turn once the display is set up.
     BenchMachine(std::unique_ptr<DisplayAdapter> display, std::initializer_list<uint16_t> switches, bool hold = true)
         : adapter(std::move(display)) {
-        m.memory.apple.reset(new uint8_t[0x10000]());
+        m.memory.apple = MapAppleMemory();
         m.platform.display = adapter.get();
         m.video.holdHiresDrawing = hold;
         InitDisplay(m);

@@ -4,6 +4,7 @@
 #include "core/cpu_alu.h"
 #include "core/cpu_cycles.h"
 #include "core/cpu_escapes.h"
+#include "core/instruction_bytes.h"
 #include "core/machine.h"
 #include "core/status_tables.h"
 
@@ -33,14 +34,32 @@ void SetProgramCounter(Machine& m, uint16_t target) {
 // come: then the attention dispatcher runs first. Whatever asks for attention
 // makes the budget run out (CpuState). Each routine carries its own copy of the
 // jump, which lets the host predict each one from where it stands.
-#define NextInstruction(ranOpcode)                                                   \
+//
+// A routine reads its operands at fixed distances from pc, which points at the
+// first byte after the opcode; its tail steps over them and the next opcode at
+// once. A routine that has set pc itself (jumps, branches) ends in
+// NextFromProgramCounter instead, pc pointing at the next opcode.
+#define NextAfter(cycles, bytes)                                                     \
     do {                                                                             \
-        budget -= CycleTable[ranOpcode];                                             \
-        if (budget < 0) [[unlikely]]                                                 \
-            goto attentionPass;                                                      \
-        opcode = mem[pc++];                                                          \
-        goto* dispatch[opcode];                                                      \
+        constexpr size_t kSkipped = bytes;                                           \
+        budget -= cycles;                                                            \
+        if (budget < 0) [[unlikely]] {                                               \
+            if constexpr (kSkipped == 2)                                             \
+                goto attentionPassPastTwo;                                           \
+            else if constexpr (kSkipped == 1)                                        \
+                goto attentionPassPastOne;                                           \
+            else                                                                     \
+                goto attentionPass;                                                  \
+        }                                                                            \
+        unsigned next = mem[pc + kSkipped];                                          \
+        pc += kSkipped + 1;                                                          \
+        goto* dispatch[next];                                                        \
     } while (false)
+#define NextSteppingOver(ranOpcode, bytes) NextAfter(CycleTable[ranOpcode], bytes)
+#define NextInstruction(ranOpcode) NextSteppingOver(ranOpcode, InstructionBytes[ranOpcode] - 1)
+#define NextFromProgramCounter(ranOpcode) NextSteppingOver(ranOpcode, 0)
+// A taken branch takes a cycle more (BRA's count has it already).
+#define NextAfterBranch(ranOpcode) NextAfter(CycleTable[ranOpcode] + 1, 0)
 
 #define A2_LAMBDA_INLINE __attribute__((always_inline))
 
@@ -61,42 +80,42 @@ void RunInstructions(Machine& m) {
     // One routine per opcode, laid out by the opcode's high nibble (rows) and low
     // nibble (columns). Mode suffixes: imm #nn, zp nn, zpx nn,X, zpy nn,Y, abs nnnn,
     // abx nnnn,X, aby nnnn,Y, izx (nn,X), izy (nn),Y, izp (nn), ind (nnnn),
-    // iax (nnnn,X), acc A. UNDn: undefined opcode of n bytes.
+    // iax (nnnn,X), acc A. UNDn_c: undefined opcode of n bytes and c cycles.
     static const void* const InstructionTable[256] = {
         //     x0         x1         x2         x3         x4         x5         x6         x7
         //     x8         x9         xA         xB         xC         xD         xE         xF
-        /*0x*/ &&BRK,     &&ORA_izx, &&UND2,    &&UND2,    &&TSB_zp,  &&ORA_zp,  &&ASL_zp,  &&RMB,
-        /*0x*/ &&PHP,     &&ORA_imm, &&ASL_acc, &&UND1,    &&TSB_abs, &&ORA_abs, &&ASL_abs, &&BBR,
-        /*1x*/ &&BPL,     &&ORA_izy, &&ORA_izp, &&UND2,    &&TRB_zp,  &&ORA_zpx, &&ASL_zpx, &&RMB,
-        /*1x*/ &&CLC,     &&ORA_aby, &&INC_acc, &&UND1,    &&TRB_abs, &&ORA_abx, &&ASL_abx, &&BBR,
-        /*2x*/ &&JSR,     &&AND_izx, &&UND4,    &&UND2,    &&BIT_zp,  &&AND_zp,  &&ROL_zp,  &&RMB,
-        /*2x*/ &&PLP,     &&AND_imm, &&ROL_acc, &&UND1,    &&BIT_abs, &&AND_abs, &&ROL_abs, &&BBR,
-        /*3x*/ &&BMI,     &&AND_izy, &&AND_izp, &&UND2,    &&BIT_zpx, &&AND_zpx, &&ROL_zpx, &&RMB,
-        /*3x*/ &&SEC,     &&AND_aby, &&DEC_acc, &&UND1,    &&BIT_abx, &&AND_abx, &&ROL_abx, &&BBR,
-        /*4x*/ &&RTI,     &&EOR_izx, &&HOST,    &&UND2,    &&UND3,    &&EOR_zp,  &&LSR_zp,  &&RMB,
-        /*4x*/ &&PHA,     &&EOR_imm, &&LSR_acc, &&UND1,    &&JMP_abs, &&EOR_abs, &&LSR_abs, &&BBR,
-        /*5x*/ &&BVC,     &&EOR_izy, &&EOR_izp, &&UND2,    &&UND3,    &&EOR_zpx, &&LSR_zpx, &&RMB,
-        /*5x*/ &&CLI,     &&EOR_aby, &&PHY,     &&UND1,    &&UND4,    &&EOR_abx, &&LSR_abx, &&BBR,
-        /*6x*/ &&RTS,     &&ADC_izx, &&UND3,    &&UND2,    &&STZ_zp,  &&ADC_zp,  &&ROR_zp,  &&RMB,
-        /*6x*/ &&PLA,     &&ADC_imm, &&ROR_acc, &&UND1,    &&JMP_ind, &&ADC_abs, &&ROR_abs, &&BBR,
-        /*7x*/ &&BVS,     &&ADC_izy, &&ADC_izp, &&UND2,    &&STZ_zpx, &&ADC_zpx, &&ROR_zpx, &&RMB,
-        /*7x*/ &&SEI,     &&ADC_aby, &&PLY,     &&UND1,    &&JMP_iax, &&ADC_abx, &&ROR_abx, &&BBR,
-        /*8x*/ &&BRA,     &&STA_izx, &&UND3,    &&UND2,    &&STY_zp,  &&STA_zp,  &&STX_zp,  &&SMB,
-        /*8x*/ &&DEY,     &&BIT_imm, &&TXA,     &&UND1,    &&STY_abs, &&STA_abs, &&STX_abs, &&BBS,
-        /*9x*/ &&BCC,     &&STA_izy, &&STA_izp, &&UND2,    &&STY_zpx, &&STA_zpx, &&STX_zpy, &&SMB,
-        /*9x*/ &&TYA,     &&STA_aby, &&TXS,     &&UND1,    &&STZ_abs, &&STA_abx, &&STZ_abx, &&BBS,
-        /*Ax*/ &&LDY_imm, &&LDA_izx, &&LDX_imm, &&UND2,    &&LDY_zp,  &&LDA_zp,  &&LDX_zp,  &&SMB,
-        /*Ax*/ &&TAY,     &&LDA_imm, &&TAX,     &&UND1,    &&LDY_abs, &&LDA_abs, &&LDX_abs, &&BBS,
-        /*Bx*/ &&BCS,     &&LDA_izy, &&LDA_izp, &&UND2,    &&LDY_zpx, &&LDA_zpx, &&LDX_zpy, &&SMB,
-        /*Bx*/ &&CLV,     &&LDA_aby, &&TSX,     &&UND1,    &&LDY_abx, &&LDA_abx, &&LDX_aby, &&BBS,
-        /*Cx*/ &&CPY_imm, &&CMP_izx, &&UND2,    &&UND2,    &&CPY_zp,  &&CMP_zp,  &&DEC_zp,  &&SMB,
-        /*Cx*/ &&INY,     &&CMP_imm, &&DEX,     &&UND1,    &&CPY_abs, &&CMP_abs, &&DEC_abs, &&BBS,
-        /*Dx*/ &&BNE,     &&CMP_izy, &&CMP_izp, &&UND2,    &&UND2,    &&CMP_zpx, &&DEC_zpx, &&SMB,
-        /*Dx*/ &&CLD,     &&CMP_aby, &&PHX,     &&UND1,    &&UND3,    &&CMP_abx, &&DEC_abx, &&BBS,
-        /*Ex*/ &&CPX_imm, &&SBC_izx, &&UND2,    &&UND2,    &&CPX_zp,  &&SBC_zp,  &&INC_zp,  &&SMB,
-        /*Ex*/ &&INX,     &&SBC_imm, &&NOP,     &&UND1,    &&CPX_abs, &&SBC_abs, &&INC_abs, &&BBS,
-        /*Fx*/ &&BEQ,     &&SBC_izy, &&SBC_izp, &&UND2,    &&UND3,    &&SBC_zpx, &&INC_zpx, &&SMB,
-        /*Fx*/ &&SED,     &&SBC_aby, &&PLX,     &&UND1,    &&UND3,    &&SBC_abx, &&INC_abx, &&BBS,
+        /*0x*/ &&BRK,     &&ORA_izx, &&UND2_2,  &&UND2_1,  &&TSB_zp,  &&ORA_zp,  &&ASL_zp,  &&RMB0,
+        /*0x*/ &&PHP,     &&ORA_imm, &&ASL_acc, &&UND1_1,  &&TSB_abs, &&ORA_abs, &&ASL_abs, &&BBR0,
+        /*1x*/ &&BPL,     &&ORA_izy, &&ORA_izp, &&UND2_1,  &&TRB_zp,  &&ORA_zpx, &&ASL_zpx, &&RMB1,
+        /*1x*/ &&CLC,     &&ORA_aby, &&INC_acc, &&UND1_1,  &&TRB_abs, &&ORA_abx, &&ASL_abx, &&BBR1,
+        /*2x*/ &&JSR,     &&AND_izx, &&UND4_2,  &&UND2_1,  &&BIT_zp,  &&AND_zp,  &&ROL_zp,  &&RMB2,
+        /*2x*/ &&PLP,     &&AND_imm, &&ROL_acc, &&UND1_1,  &&BIT_abs, &&AND_abs, &&ROL_abs, &&BBR2,
+        /*3x*/ &&BMI,     &&AND_izy, &&AND_izp, &&UND2_1,  &&BIT_zpx, &&AND_zpx, &&ROL_zpx, &&RMB3,
+        /*3x*/ &&SEC,     &&AND_aby, &&DEC_acc, &&UND1_1,  &&BIT_abx, &&AND_abx, &&ROL_abx, &&BBR3,
+        /*4x*/ &&RTI,     &&EOR_izx, &&HOST,    &&UND2_1,  &&UND3_3,  &&EOR_zp,  &&LSR_zp,  &&RMB4,
+        /*4x*/ &&PHA,     &&EOR_imm, &&LSR_acc, &&UND1_1,  &&JMP_abs, &&EOR_abs, &&LSR_abs, &&BBR4,
+        /*5x*/ &&BVC,     &&EOR_izy, &&EOR_izp, &&UND2_1,  &&UND3_4,  &&EOR_zpx, &&LSR_zpx, &&RMB5,
+        /*5x*/ &&CLI,     &&EOR_aby, &&PHY,     &&UND1_1,  &&UND4_8,  &&EOR_abx, &&LSR_abx, &&BBR5,
+        /*6x*/ &&RTS,     &&ADC_izx, &&UND3_2,  &&UND2_1,  &&STZ_zp,  &&ADC_zp,  &&ROR_zp,  &&RMB6,
+        /*6x*/ &&PLA,     &&ADC_imm, &&ROR_acc, &&UND1_1,  &&JMP_ind, &&ADC_abs, &&ROR_abs, &&BBR6,
+        /*7x*/ &&BVS,     &&ADC_izy, &&ADC_izp, &&UND2_1,  &&STZ_zpx, &&ADC_zpx, &&ROR_zpx, &&RMB7,
+        /*7x*/ &&SEI,     &&ADC_aby, &&PLY,     &&UND1_1,  &&JMP_iax, &&ADC_abx, &&ROR_abx, &&BBR7,
+        /*8x*/ &&BRA,     &&STA_izx, &&UND3_2,  &&UND2_1,  &&STY_zp,  &&STA_zp,  &&STX_zp,  &&SMB0,
+        /*8x*/ &&DEY,     &&BIT_imm, &&TXA,     &&UND1_1,  &&STY_abs, &&STA_abs, &&STX_abs, &&BBS0,
+        /*9x*/ &&BCC,     &&STA_izy, &&STA_izp, &&UND2_1,  &&STY_zpx, &&STA_zpx, &&STX_zpy, &&SMB1,
+        /*9x*/ &&TYA,     &&STA_aby, &&TXS,     &&UND1_1,  &&STZ_abs, &&STA_abx, &&STZ_abx, &&BBS1,
+        /*Ax*/ &&LDY_imm, &&LDA_izx, &&LDX_imm, &&UND2_1,  &&LDY_zp,  &&LDA_zp,  &&LDX_zp,  &&SMB2,
+        /*Ax*/ &&TAY,     &&LDA_imm, &&TAX,     &&UND1_1,  &&LDY_abs, &&LDA_abs, &&LDX_abs, &&BBS2,
+        /*Bx*/ &&BCS,     &&LDA_izy, &&LDA_izp, &&UND2_1,  &&LDY_zpx, &&LDA_zpx, &&LDX_zpy, &&SMB3,
+        /*Bx*/ &&CLV,     &&LDA_aby, &&TSX,     &&UND1_1,  &&LDY_abx, &&LDA_abx, &&LDX_aby, &&BBS3,
+        /*Cx*/ &&CPY_imm, &&CMP_izx, &&UND2_2,  &&UND2_1,  &&CPY_zp,  &&CMP_zp,  &&DEC_zp,  &&SMB4,
+        /*Cx*/ &&INY,     &&CMP_imm, &&DEX,     &&UND1_1,  &&CPY_abs, &&CMP_abs, &&DEC_abs, &&BBS4,
+        /*Dx*/ &&BNE,     &&CMP_izy, &&CMP_izp, &&UND2_1,  &&UND2_4,  &&CMP_zpx, &&DEC_zpx, &&SMB5,
+        /*Dx*/ &&CLD,     &&CMP_aby, &&PHX,     &&UND1_1,  &&UND3_4,  &&CMP_abx, &&DEC_abx, &&BBS5,
+        /*Ex*/ &&CPX_imm, &&SBC_izx, &&UND2_2,  &&UND2_1,  &&CPX_zp,  &&SBC_zp,  &&INC_zp,  &&SMB6,
+        /*Ex*/ &&INX,     &&SBC_imm, &&NOP,     &&UND1_1,  &&CPX_abs, &&SBC_abs, &&INC_abs, &&BBS6,
+        /*Fx*/ &&BEQ,     &&SBC_izy, &&SBC_izp, &&UND2_1,  &&UND3_4,  &&SBC_zpx, &&INC_zpx, &&SMB7,
+        /*Fx*/ &&SED,     &&SBC_aby, &&PLX,     &&UND1_1,  &&UND3_4,  &&SBC_abx, &&INC_abx, &&BBS7,
     };
 
     // The table's address held in a register: left to itself the compiler builds
@@ -108,18 +127,22 @@ void RunInstructions(Machine& m) {
     uint8_t* const mem = m.Ram();
 
     // The live registers; P is split up in `f`. The attention bit lives in `attention`.
-    uint8_t a, x, y, s;
+    uint8_t a, x, s;
+    unsigned y;  // 0-255; wider only to help the register allocator
     LiveFlags f;
-    uint16_t pc;
-    unsigned opcode;
+    // Wider than 16 bits: running on past $FFFF it reads through the second
+    // mapping of memory, and it is cut to 16 bits when stored, pushed or taken
+    // apart. Between two stores it grows by no more than a byte a cycle, and the
+    // deadline is never more than a tick away.
+    size_t pc;
     int64_t budget;  // cycles left before the deadline
     auto loadRegisters = [&]() A2_LAMBDA_INLINE {
-        a = cpu.a, x = cpu.x, y = cpu.y, s = cpu.s, pc = cpu.pc, opcode = cpu.opcode;
+        a = cpu.a, x = cpu.x, y = cpu.y, s = cpu.s, pc = cpu.pc;
         f.Unpack(cpu.p);
         budget = cpu.budget;
     };
     auto storeRegisters = [&]() A2_LAMBDA_INLINE {
-        cpu.a = a, cpu.x = x, cpu.y = y, cpu.s = s, cpu.pc = pc, cpu.opcode = static_cast<uint8_t>(opcode);
+        cpu.a = a, cpu.x = x, cpu.y = y, cpu.s = s, cpu.pc = static_cast<uint16_t>(pc);
         cpu.p = f.Pack();
         cpu.budget = budget;
     };
@@ -128,7 +151,8 @@ void RunInstructions(Machine& m) {
     // same as calling PlainRead or PlainWrite, and the check always follows the
     // tables as they are. A page routine sees the cycle count at the start of the
     // instruction (a page crossing already counted), and may ask for attention.
-    auto read = [&](uint16_t address) A2_LAMBDA_INLINE -> uint8_t {
+    auto read = [&](uint16_t address16) A2_LAMBDA_INLINE -> uint8_t {
+        size_t address = address16;
         PageReadRoutine routine = m.memory.pageRead[address >> 8];
         if (routine == PlainRead) [[likely]]
             return mem[address];
@@ -137,7 +161,8 @@ void RunInstructions(Machine& m) {
         budget = cpu.budget;
         return value;
     };
-    auto write = [&](uint16_t address, uint8_t value) A2_LAMBDA_INLINE {
+    auto write = [&](uint16_t address16, uint8_t value) A2_LAMBDA_INLINE {
+        size_t address = address16;
         PageWriteRoutine routine = m.memory.pageWrite[address >> 8];
         if (routine == PlainWrite) [[likely]] {
             mem[address] = value;
@@ -150,69 +175,59 @@ void RunInstructions(Machine& m) {
 
     // Operand fetch and the addressing modes, each yielding the data address. No
     // helper calls another helper: the compiler keeps the registers in host
-    // registers only while no closure holds the address of another.
-    auto fetch = [&]() A2_LAMBDA_INLINE -> uint8_t { return mem[pc++]; };
-    auto fetchWord = [&]() A2_LAMBDA_INLINE -> uint16_t {
-        uint8_t low = mem[pc++];
-        return static_cast<uint16_t>(low | (mem[pc++] << 8));
-    };
+    // registers only while no closure holds the address of another. Operands are
+    // read where they stand; the tail steps over them.
+    auto fetch = [&]() A2_LAMBDA_INLINE -> uint8_t { return mem[pc]; };
+    auto fetchWord = [&]() A2_LAMBDA_INLINE -> uint16_t { return static_cast<uint16_t>(mem[pc] | (mem[pc + 1] << 8)); };
     const auto& zp = fetch;
-    auto zpx = [&]() A2_LAMBDA_INLINE -> uint8_t { return static_cast<uint8_t>(mem[pc++] + x); };
-    auto zpy = [&]() A2_LAMBDA_INLINE -> uint8_t { return static_cast<uint8_t>(mem[pc++] + y); };
+    auto zpx = [&]() A2_LAMBDA_INLINE -> uint8_t { return static_cast<uint8_t>(mem[pc] + x); };
+    auto zpy = [&]() A2_LAMBDA_INLINE -> uint8_t { return static_cast<uint8_t>(mem[pc] + y); };
     const auto& abs = fetchWord;
     // Indexed reads (and shifts and rotates by abs,X) take a cycle more when the
     // index carries into the high byte; stores and INC, DEC always take it, so
     // their base count holds it and they use the ...Store forms.
     auto abx = [&]() A2_LAMBDA_INLINE -> uint16_t {
-        uint8_t low = mem[pc++];
+        uint8_t low = mem[pc];
         budget -= (low + x) >> 8;
-        return static_cast<uint16_t>((low | (mem[pc++] << 8)) + x);
+        return static_cast<uint16_t>((low | (mem[pc + 1] << 8)) + x);
     };
     auto aby = [&]() A2_LAMBDA_INLINE -> uint16_t {
-        uint8_t low = mem[pc++];
+        uint8_t low = mem[pc];
         budget -= (low + y) >> 8;
-        return static_cast<uint16_t>((low | (mem[pc++] << 8)) + y);
+        return static_cast<uint16_t>((low | (mem[pc + 1] << 8)) + y);
     };
     auto izy = [&]() A2_LAMBDA_INLINE -> uint16_t {
-        uint16_t pointer = ZeroPagePointer(mem, mem[pc++]);
+        uint16_t pointer = ZeroPagePointer(mem, mem[pc]);
         budget -= ((pointer & 0xFF) + y) >> 8;
         return static_cast<uint16_t>(pointer + y);
     };
-    auto abxStore = [&]() A2_LAMBDA_INLINE -> uint16_t {
-        uint8_t low = mem[pc++];
-        return static_cast<uint16_t>((low | (mem[pc++] << 8)) + x);
-    };
-    auto abyStore = [&]() A2_LAMBDA_INLINE -> uint16_t {
-        uint8_t low = mem[pc++];
-        return static_cast<uint16_t>((low | (mem[pc++] << 8)) + y);
-    };
-    auto izyStore = [&]() A2_LAMBDA_INLINE -> uint16_t {
-        return static_cast<uint16_t>(ZeroPagePointer(mem, mem[pc++]) + y);
-    };
-    auto izx = [&]() A2_LAMBDA_INLINE -> uint16_t {
-        return ZeroPagePointer(mem, static_cast<uint8_t>(mem[pc++] + x));
-    };
-    auto izp = [&]() A2_LAMBDA_INLINE -> uint16_t { return ZeroPagePointer(mem, mem[pc++]); };
+    auto abxStore = [&]() A2_LAMBDA_INLINE -> uint16_t { return static_cast<uint16_t>(fetchWord() + x); };
+    auto abyStore = [&]() A2_LAMBDA_INLINE -> uint16_t { return static_cast<uint16_t>(fetchWord() + y); };
+    auto izyStore = [&]() A2_LAMBDA_INLINE -> uint16_t { return static_cast<uint16_t>(ZeroPagePointer(mem, mem[pc]) + y); };
+    auto izx = [&]() A2_LAMBDA_INLINE -> uint16_t { return ZeroPagePointer(mem, static_cast<uint8_t>(mem[pc] + x)); };
+    auto izp = [&]() A2_LAMBDA_INLINE -> uint16_t { return ZeroPagePointer(mem, mem[pc]); };
 
     // The stack. A 16-bit value keeps its high byte right above its low byte, even
     // when that is $0200.
+    // Indexes are unsigned, so that the host needs no sign extension; $100 is
+    // folded into the address.
     auto push = [&](uint8_t value) A2_LAMBDA_INLINE {
-        mem[0x100 + s] = value;
+        mem[0x100 + size_t{s}] = value;
         --s;
     };
     auto pull = [&]() A2_LAMBDA_INLINE -> uint8_t {
         ++s;
-        return mem[0x100 + s];
+        return mem[0x100 + size_t{s}];
     };
     auto pushWord = [&](uint16_t value) A2_LAMBDA_INLINE {
         --s;
-        mem[0x100 + s] = static_cast<uint8_t>(value);
-        mem[0x101 + s] = static_cast<uint8_t>(value >> 8);
+        mem[0x100 + size_t{s}] = static_cast<uint8_t>(value);
+        mem[0x101 + size_t{s}] = static_cast<uint8_t>(value >> 8);
         --s;
     };
     auto pullWord = [&]() A2_LAMBDA_INLINE -> uint16_t {
         ++s;
-        auto value = static_cast<uint16_t>(mem[0x100 + s] | (mem[0x101 + s] << 8));
+        auto value = static_cast<uint16_t>(mem[0x100 + size_t{s}] | (mem[0x101 + size_t{s}] << 8));
         ++s;
         return value;
     };
@@ -220,46 +235,44 @@ void RunInstructions(Machine& m) {
     // and so keeps its value.
     auto pullStatus = [&]() A2_LAMBDA_INLINE {
         ++s;
-        f.Unpack(StatusInTable[mem[0x100 + s]]);
+        f.Unpack(StatusInTable[mem[0x100 + size_t{s}]]);
     };
 
-    // A taken branch takes a cycle more, and another when it lands in another page
-    // than the instruction after it.
+    // A taken branch takes another cycle when it lands in another page than the
+    // instruction after it.
+    // A branch moves less than a page, so it lands in another page exactly when
+    // bit 8 of the address changes.
     auto jumpRelative = [&]() A2_LAMBDA_INLINE {
         auto offset = static_cast<int8_t>(mem[pc++]);
-        auto target = static_cast<uint16_t>(pc + offset);
-        budget -= ((target ^ pc) >> 8) != 0;
-        pc = target;
-    };
-    auto branch = [&](bool taken) A2_LAMBDA_INLINE {
-        if (taken) {
-            --budget;
-            jumpRelative();
-        } else {
-            ++pc;
-        }
+        size_t target = pc + offset;
+        budget -= ((target ^ pc) >> 8) & 1;
+        pc = static_cast<uint16_t>(target);
     };
     // ADC and SBC take a cycle more in decimal mode.
     auto decimalCycle = [&]() A2_LAMBDA_INLINE {
         if (f.modes & kFlagD) [[unlikely]]
             --budget;
     };
-    // RMB, SMB, BBR, BBS: bit number = high nibble AND 7.
-    auto opcodeBit = [&]() A2_LAMBDA_INLINE -> uint8_t { return static_cast<uint8_t>(1u << ((opcode >> 4) & 7)); };
-    auto skip = [&](int bytes) A2_LAMBDA_INLINE { pc = static_cast<uint16_t>(pc + bytes); };
+    auto skip = [&](int bytes) A2_LAMBDA_INLINE { pc += bytes; };
 
+    // No routine needs the opcode it was dispatched for, so no register holds it.
     loadRegisters();
-    goto* dispatch[opcode];
+    goto* dispatch[cpu.opcode];
 
+    // The tail of a routine with operands comes here with pc still on them.
+attentionPassPastTwo:
+    ++pc;
+attentionPassPastOne:
+    ++pc;
 attentionPass:
     // The tail comes here before its fetch, so that no copy of the next opcode
     // has to be kept on its way.
-    opcode = mem[pc++];
+    cpu.opcode = mem[pc++];
     storeRegisters();
     AttentionDispatcher(m);
     loadRegisters();
     if (m.host.quitRequested.load()) return;
-    goto* dispatch[opcode];
+    goto* dispatch[cpu.opcode];
 
     // Loads.
 LDA_imm: a = fetch(); f.SetNZ(a); NextInstruction(0xA9);
@@ -434,22 +447,23 @@ SED: f.modes |= kFlagD; NextInstruction(0xF8);
 NOP: NextInstruction(0xEA);
 
     // Branches.
-BPL: branch(!f.Negative()); NextInstruction(0x10);
-BMI: branch(f.Negative()); NextInstruction(0x30);
-BVC: branch(!(f.overflow & 0x80)); NextInstruction(0x50);
-BVS: branch(f.overflow & 0x80); NextInstruction(0x70);
-BCC: branch(!f.carry); NextInstruction(0x90);
-BCS: branch(f.carry); NextInstruction(0xB0);
-BNE: branch(f.NonZero()); NextInstruction(0xD0);
-BEQ: branch(!f.NonZero()); NextInstruction(0xF0);
-BRA: jumpRelative(); NextInstruction(0x80);
+BPL: if (!f.Negative()) { jumpRelative(); NextAfterBranch(0x10); } NextSteppingOver(0x10, 1);
+BMI: if (f.Negative()) { jumpRelative(); NextAfterBranch(0x30); } NextSteppingOver(0x30, 1);
+BVC: if (!(f.overflow & 0x80)) { jumpRelative(); NextAfterBranch(0x50); } NextSteppingOver(0x50, 1);
+BVS: if (f.overflow & 0x80) { jumpRelative(); NextAfterBranch(0x70); } NextSteppingOver(0x70, 1);
+BCC: if (!f.carry) { jumpRelative(); NextAfterBranch(0x90); } NextSteppingOver(0x90, 1);
+BCS: if (f.carry) { jumpRelative(); NextAfterBranch(0xB0); } NextSteppingOver(0xB0, 1);
+BNE: if (f.NonZero()) { jumpRelative(); NextAfterBranch(0xD0); } NextSteppingOver(0xD0, 1);
+BEQ: if (!f.NonZero()) { jumpRelative(); NextAfterBranch(0xF0); } NextSteppingOver(0xF0, 1);
+BRA: jumpRelative(); NextFromProgramCounter(0x80);
 
     // Jumps and subroutines. The pointer words are read directly.
-JMP_abs: pc = fetchWord(); NextInstruction(0x4C);
-JMP_ind: pc = WordAt(mem, fetchWord()); NextInstruction(0x6C);
-JMP_iax: pc = WordAt(mem, static_cast<uint16_t>(fetchWord() + x)); NextInstruction(0x7C);
-JSR: { uint16_t target = fetchWord(); pushWord(static_cast<uint16_t>(pc - 1)); pc = target; } NextInstruction(0x20);
-RTS: pc = static_cast<uint16_t>(pullWord() + 1); NextInstruction(0x60);
+JMP_abs: pc = fetchWord(); NextFromProgramCounter(0x4C);
+JMP_ind: pc = WordAt(mem, fetchWord()); NextFromProgramCounter(0x6C);
+JMP_iax: pc = WordAt(mem, static_cast<uint16_t>(fetchWord() + x)); NextFromProgramCounter(0x7C);
+JSR: { uint16_t target = fetchWord(); pushWord(static_cast<uint16_t>(pc + 1)); pc = target; } NextFromProgramCounter(0x20);
+// JSR pushed the address of its last byte, which the return steps over.
+RTS: pc = pullWord(); NextSteppingOver(0x60, 1);
 
     // Break and return. BRK keeps D and the held B bit; it pushes B as 1.
 BRK:
@@ -457,8 +471,8 @@ BRK:
     push(StatusOutTable[f.Pack() | kAttentionBit | kFlagB]);
     f.modes |= kFlagI;
     pc = WordAt(mem, 0xFFFE);
-    NextInstruction(0x00);
-RTI: pullStatus(); pc = pullWord(); NextInstruction(0x40);
+    NextFromProgramCounter(0x00);
+RTI: pullStatus(); pc = pullWord(); NextFromProgramCounter(0x40);
 
     // Stack.
 PHA: push(a); NextInstruction(0x48);
@@ -471,62 +485,86 @@ PLY: y = pull(); f.SetNZ(y); NextInstruction(0x7A);
 PLP: pullStatus(); NextInstruction(0x28);
 
     // Zero-page bit instructions, or no-operations of 2 (RMB, SMB) and 4 bytes (BBR,
-    // BBS) without CpuModeEnhanced.
-RMB:
-    if (m.run.cpuModeEnhanced) {
-        uint8_t at = zp();
-        mem[at] = static_cast<uint8_t>(mem[at] & ~opcodeBit());
-    } else {
-        skip(1);
-    }
-    NextInstruction(opcode);
-SMB:
-    if (m.run.cpuModeEnhanced) {
-        uint8_t at = zp();
-        mem[at] = static_cast<uint8_t>(mem[at] | opcodeBit());
-    } else {
-        skip(1);
-    }
-    NextInstruction(opcode);
-BBR:
-    if (m.run.cpuModeEnhanced) {
-        uint8_t value = mem[zp()];
-        branch(!(value & opcodeBit()));
-    } else {
-        skip(3);
-    }
-    NextInstruction(opcode);
-BBS:
-    if (m.run.cpuModeEnhanced) {
-        uint8_t value = mem[zp()];
-        branch(value & opcodeBit());
-    } else {
-        skip(3);
-    }
-    NextInstruction(opcode);
+    // BBS) without CpuModeEnhanced; one routine for each bit, so that no routine
+    // needs the opcode it was dispatched for.
+#define BIT_ROUTINES(n)                                                 \
+    RMB##n:                                                             \
+    if (m.run.cpuModeEnhanced) {                                        \
+        uint8_t at = zp();                                              \
+        mem[at] = static_cast<uint8_t>(mem[at] & ~(1u << n));           \
+    }                                                                   \
+    NextInstruction(0x07);                                              \
+    SMB##n:                                                             \
+    if (m.run.cpuModeEnhanced) {                                        \
+        uint8_t at = zp();                                              \
+        mem[at] = static_cast<uint8_t>(mem[at] | (1u << n));            \
+    }                                                                   \
+    NextInstruction(0x87);                                              \
+    BBR##n:                                                             \
+    if (!m.run.cpuModeEnhanced) {                                       \
+        skip(3);                                                        \
+        NextFromProgramCounter(0x0F);                                   \
+    }                                                                   \
+    if (!(mem[zp()] & (1u << n))) {                                     \
+        ++pc;                                                           \
+        jumpRelative();                                                 \
+        NextAfterBranch(0x0F);                                          \
+    }                                                                   \
+    NextSteppingOver(0x0F, 2);                                          \
+    BBS##n:                                                             \
+    if (!m.run.cpuModeEnhanced) {                                       \
+        skip(3);                                                        \
+        NextFromProgramCounter(0x8F);                                   \
+    }                                                                   \
+    if (mem[zp()] & (1u << n)) {                                        \
+        ++pc;                                                           \
+        jumpRelative();                                                 \
+        NextAfterBranch(0x8F);                                          \
+    }                                                                   \
+    NextSteppingOver(0x8F, 2);
+    BIT_ROUTINES(0)
+    BIT_ROUTINES(1)
+    BIT_ROUTINES(2)
+    BIT_ROUTINES(3)
+    BIT_ROUTINES(4)
+    BIT_ROUTINES(5)
+    BIT_ROUTINES(6)
+    BIT_ROUTINES(7)
+#undef BIT_ROUTINES
 
     // $42: a 2-byte no-operation, or with CpuTypeMixed the host routine numbered by
     // the byte after it.
 HOST:
     if (m.run.cpuTypeMixed) {
         uint8_t number = fetch();
+        ++pc;
         storeRegisters();
         RunHostRoutine(m, number);
         loadRegisters();
     } else {
         skip(1);
     }
-    NextInstruction(0x42);
+    NextFromProgramCounter(0x42);
 
-    // Undefined opcodes skip their operands and enter the debugger after them.
-UND4: skip(1);
-UND3: skip(1);
-UND2: skip(1);
-UND1:
-    cpu.budget = budget;
-    UndefinedOpcode(m);
-    budget = cpu.budget;
-    NextInstruction(opcode);
+    // Undefined opcodes skip their operands and enter the debugger after them;
+    // the opcode named stands for those of its length and cycle count.
+#define UNDEFINED_ROUTINE(bytes, cycles, opcode)  \
+    UND##bytes##_##cycles:                        \
+    skip(bytes - 1);                              \
+    cpu.budget = budget;                          \
+    UndefinedOpcode(m);                           \
+    budget = cpu.budget;                          \
+    NextFromProgramCounter(opcode);
+    UNDEFINED_ROUTINE(1, 1, 0x0B)
+    UNDEFINED_ROUTINE(2, 1, 0x03)
+    UNDEFINED_ROUTINE(2, 2, 0x02)
+    UNDEFINED_ROUTINE(2, 4, 0xD4)
+    UNDEFINED_ROUTINE(3, 2, 0x62)
+    UNDEFINED_ROUTINE(3, 3, 0x44)
+    UNDEFINED_ROUTINE(3, 4, 0x54)
+    UNDEFINED_ROUTINE(4, 2, 0x22)
+    UNDEFINED_ROUTINE(4, 8, 0x5C)
+#undef UNDEFINED_ROUTINE
 }
 
 }  // namespace a2

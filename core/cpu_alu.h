@@ -37,25 +37,23 @@ struct LiveFlags {
     A2_ALWAYS_INLINE void SetZ(uint8_t value) { nz = value | (Negative() ? 0x8000u : 0u); }
 };
 
-// Decimal steps on the binary sum s = a + m + carry.
-A2_ALWAYS_INLINE uint8_t DecimalAdd(uint8_t a, uint8_t m, unsigned carry, unsigned& carryOut) {
-    unsigned sum = a + m + carry;
-    unsigned r = sum & 0xFF;
-    bool halfCarry = (a & 0x0F) + (m & 0x0F) + carry > 0x0F;
-    unsigned r0 = r;
+// Decimal steps on the binary sum a + m + carry (0-511), given whether the low
+// nibbles carried: the result in bits 0-7, C in bit 8.
+constexpr unsigned DecimalAdjustSum(unsigned sum, bool halfCarry) {
+    unsigned r0 = sum & 0xFF;
+    unsigned r = r0;
     if ((r0 & 0x0F) > 9 || halfCarry) r = (r + 0x06) & 0xFF;
-    carryOut = (r0 > 0x99 || sum > 0xFF) ? 1 : 0;
+    unsigned carryOut = (r0 > 0x99 || sum > 0xFF) ? 1 : 0;
     if (carryOut) r = (r + 0x60) & 0xFF;
-    return static_cast<uint8_t>(r);
+    return r | carryOut << 8;
 }
 
-// Decimal steps on the binary difference d = a - m - borrow.
-A2_ALWAYS_INLINE uint8_t DecimalSubtract(uint8_t a, uint8_t m, int borrow, unsigned& carryOut) {
-    int difference = a - m - borrow;
-    unsigned r = static_cast<unsigned>(difference) & 0xFF;
+// Decimal steps on the binary difference a - m - borrow (-256-255), given
+// whether the low nibbles borrowed: the result in bits 0-7, C in bit 8.
+constexpr unsigned DecimalAdjustDifference(int difference, bool halfBorrow) {
+    unsigned r0 = static_cast<unsigned>(difference) & 0xFF;
+    unsigned r = r0;
     bool borrowed = difference < 0;
-    bool halfBorrow = (a & 0x0F) - (m & 0x0F) - borrow < 0;
-    unsigned r0 = r;
     bool keepBorrow = false;
     if ((r0 & 0x0F) > 9 || halfBorrow) {
         r = (r - 0x06) & 0xFF;
@@ -65,41 +63,66 @@ A2_ALWAYS_INLINE uint8_t DecimalSubtract(uint8_t a, uint8_t m, int borrow, unsig
         r = (r - 0x60) & 0xFF;
         keepBorrow = true;
     }
-    carryOut = keepBorrow ? 0 : 1;
-    return static_cast<uint8_t>(r);
+    return r | (keepBorrow ? 0u : 1u) << 8;
 }
+
+// ADC adds m, SBC adds ~m; the binary sum (0-511) and the carry out of the low
+// nibbles, bit 4 of a ^ m ^ sum, are all a decimal result depends on: these
+// ten bits index the decimal results, which are looked up.
+A2_ALWAYS_INLINE unsigned DecimalIndex(unsigned a, unsigned addend, unsigned sum) {
+    return sum | ((a ^ addend ^ sum) & 0x10) << 5;
+}
+
+struct DecimalTables {
+    uint16_t sums[1024];         // ADC
+    uint16_t differences[1024];  // SBC, whose binary sum is the difference + 256
+};
+
+constexpr DecimalTables BuildDecimalTables() {
+    DecimalTables tables{};
+    for (unsigned index = 0; index < 1024; ++index) {
+        unsigned sum = index & 0x1FF;
+        bool nibbleCarry = (index & 0x200) != 0;
+        tables.sums[index] = static_cast<uint16_t>(DecimalAdjustSum(sum, nibbleCarry));
+        tables.differences[index] = static_cast<uint16_t>(DecimalAdjustDifference(static_cast<int>(sum) - 256, !nibbleCarry));
+    }
+    return tables;
+}
+
+inline constexpr DecimalTables kDecimalTables = BuildDecimalTables();
 
 // ADC. In decimal mode V is computed as in binary mode, from the binary sum, so that
 // it means the same thing in both modes.
 A2_ALWAYS_INLINE uint8_t AddWithCarry(LiveFlags& f, uint8_t a, uint8_t m) {
     unsigned sum = a + m + f.carry;
-    auto result = static_cast<uint8_t>(sum);
-    f.overflow = (a ^ result) & (m ^ result);
-    unsigned carryOut = sum >> 8;
+    f.overflow = static_cast<uint8_t>((a ^ sum) & (m ^ sum));
     if (f.modes & kFlagD) [[unlikely]]
-        result = DecimalAdd(a, m, f.carry, carryOut);
-    f.carry = carryOut;
+        sum = kDecimalTables.sums[DecimalIndex(a, m, sum)];
+    f.carry = sum >> 8;
+    auto result = static_cast<uint8_t>(sum);
     f.SetNZ(result);
     return result;
 }
 
 // SBC, computed as a + ~m + carry. V comes from the binary difference in both modes.
 A2_ALWAYS_INLINE uint8_t SubtractWithBorrow(LiveFlags& f, uint8_t a, uint8_t m) {
-    unsigned sum = a + static_cast<uint8_t>(~m) + f.carry;
-    auto result = static_cast<uint8_t>(sum);
-    f.overflow = (a ^ m) & (a ^ result);
-    unsigned carryOut = sum >> 8;
+    unsigned notM = m ^ 0xFFu;
+    unsigned sum = a + notM + f.carry;
+    f.overflow = static_cast<uint8_t>((a ^ m) & (a ^ sum));
     if (f.modes & kFlagD) [[unlikely]]
-        result = DecimalSubtract(a, m, static_cast<int>(1 - f.carry), carryOut);
-    f.carry = carryOut;
+        sum = kDecimalTables.differences[DecimalIndex(a, notM, sum)];
+    f.carry = sum >> 8;
+    auto result = static_cast<uint8_t>(sum);
     f.SetNZ(result);
     return result;
 }
 
 // CMP, CPX, CPY: always binary; V stays.
+// C is bit 8 of reg + $100 - m: set exactly when reg >= m.
 A2_ALWAYS_INLINE void Compare(LiveFlags& f, uint8_t reg, uint8_t m) {
-    f.SetNZ(static_cast<uint8_t>(reg - m));
-    f.carry = reg >= m ? 1 : 0;
+    unsigned difference = reg + 0x100u - m;
+    f.SetNZ(static_cast<uint8_t>(difference));
+    f.carry = difference >> 8;
 }
 
 // BIT with a memory operand: N and V from the operand, Z from A AND M.

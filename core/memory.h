@@ -1,7 +1,8 @@
 // The emulated 64 KB address space and its per-page read and write routines.
 #pragma once
 #include <cstdint>
-#include <memory>
+
+#include "core/apple_memory.h"
 
 namespace a2 {
 
@@ -13,7 +14,7 @@ using PageWriteRoutine = void (*)(Machine&, uint16_t address, uint8_t value);
 struct MemoryMap {
     // AppleMemory: outside $C000-$C0FF it always holds what a read there returns,
     // which is what lets the processor fetch, use zero page and the stack directly.
-    std::unique_ptr<uint8_t[]> apple;
+    AppleMemory apple;
     PageReadRoutine pageRead[256] = {};
     PageWriteRoutine pageWrite[256] = {};
 };

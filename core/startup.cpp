@@ -1,6 +1,7 @@
 #include "core/startup.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <new>
 #include <string>
@@ -43,8 +44,8 @@ void HookInterrupts(Machine& m) {
 }  // namespace
 
 void StartUp(Machine& m) {
-    m.memory.apple.reset(new (std::nothrow) uint8_t[0x10000]);
-    if (!m.memory.apple) FatalError(m, kNotEnoughMemory);
+    m.memory.apple = MapAppleMemory();
+    if (!m.memory.apple) FatalError(m, kNotEnoughMemory, std::string("the emulated memory cannot be mapped: ") + std::strerror(errno));
     std::memset(m.Ram() + 0xC000, 0, 0x1000);
     LoadSystemRom(m);
     ReadConfiguration(m);

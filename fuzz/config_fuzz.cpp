@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     a2::Machine m;
     m.directory = host.directory;
     m.platform.serialPorts = &host.ports;
-    m.memory.apple.reset(new uint8_t[0x10000]());
+    m.memory.apple = a2::MapAppleMemory();
     try {
         a2::ReadConfiguration(m);
     } catch (const a2::ProgramExit& exit) {

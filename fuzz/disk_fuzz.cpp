@@ -96,7 +96,7 @@ public:
         : image_(image), path_(Directory() / image.name), file_(StartingImage(*image.format)) {
         std::ofstream(path_, std::ios::binary | std::ios::trunc)
             .write(reinterpret_cast<const char*>(file_.data()), static_cast<std::streamsize>(file_.size()));
-        m_.memory.apple.reset(new uint8_t[0x10000]());
+        m_.memory.apple = a2::MapAppleMemory();
         m_.directory = Directory();
         a2::InstallDevice(m_, 6, a2::kDeviceFloppy);
         Drive().fileName = image.name;

@@ -28,7 +28,7 @@ inline std::vector<uint8_t> FloppyRom() {
 class FloppyFixture : public ::testing::Test {
 protected:
     FloppyFixture() {
-        m.memory.apple.reset(new uint8_t[0x10000]());
+        m.memory.apple = MapAppleMemory();
         m.directory = dir.path();
         dir.Write("Floppy.ROM", FloppyRom());
     }

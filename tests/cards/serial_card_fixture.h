@@ -44,7 +44,7 @@ protected:
     ExitOutcome Configure(const std::string& sections) {
         machine_ = std::make_unique<Machine>();
         machine_->directory = dir_.path();
-        machine_->memory.apple.reset(new uint8_t[0x10000]());
+        machine_->memory.apple = MapAppleMemory();
         machine_->platform.serialPorts = &ports_;
         dir_.Write("Apple.INI", std::string(kOtherSlotsEmpty) + sections);
         return RunCapturingExit([&] { ReadConfiguration(*machine_); });

@@ -22,7 +22,7 @@ void Record(Machine&) {
 class Dispatcher : public ::testing::Test {
 protected:
     void SetUp() override {
-        m.memory.apple.reset(new uint8_t[0x10000]());
+        m.memory.apple = MapAppleMemory();
         g_ran = &ran;
         auto& h = m.attention.handlers;
         h[0] = Record<0>, h[1] = Record<1>, h[2] = Record<2>, h[3] = Record<3>;
@@ -86,7 +86,7 @@ TEST_F(Dispatcher, ExitStillRunsAfterAnEarlierHandlerClearedIt) {
 
 TEST(ResetEvent, ResetsTheProcessorAndFetchesFromTheResetVector) {
     Machine m;
-    m.memory.apple.reset(new uint8_t[0x10000]());
+    m.memory.apple = MapAppleMemory();
     InstallAttentionHandlers(m);
     for (int slot = 0; slot < 8; ++slot) m.slots.table.reset[slot] = [](Machine&, int) {};
     uint8_t* ram = m.Ram();
@@ -122,7 +122,7 @@ TEST(RaiseAttention, SetsTheBitOnlyAtABoundaryOfTheInstructionStream) {
 
 TEST(HostInterrupts, TicksAreServicedAtTheNextBoundaryAndDeliverPendingEvents) {
     Machine m;
-    m.memory.apple.reset(new uint8_t[0x10000]());
+    m.memory.apple = MapAppleMemory();
     std::vector<int> ran;
     g_ran = &ran;
     m.attention.handlers[2] = Record<2>;
@@ -137,7 +137,7 @@ TEST(HostInterrupts, TicksAreServicedAtTheNextBoundaryAndDeliverPendingEvents) {
 
 TEST(HostInterrupts, ATickArrivingWhileTicksAreServicedWaitsForTheNextBoundary) {
     Machine m;
-    m.memory.apple.reset(new uint8_t[0x10000]());
+    m.memory.apple = MapAppleMemory();
     m.timer.slowdownCount = 100;  // each tick waits 7.5 ms
     PostTick(m);
     std::thread late([&] {

@@ -134,5 +134,59 @@ TEST_F(CpuTest, OperandsAndFetchesWrapFromFFFFToZero) {
     EXPECT_EQ(StopAddress(), 0x0001);
 }
 
+// Code that runs on past $FFFF into $0000 behaves as it would anywhere else:
+// the same cycles, the same pushed return address, no page crossing counted
+// for a branch within page zero.
+TEST_F(CpuTest, CodeRunningOnPastTheTopBehavesAsAnywhereElse) {
+    // NOP NOP NOP, BRA in its page, JSR to the next byte, there PLA TAX PLA TAY.
+    const std::initializer_list<uint8_t> code = {0xEA, 0xEA, 0xEA, 0x80, 0x00, 0x20, 0x00, 0x00,
+                                                 0x68, 0xAA, 0x68, 0xA8, kStop};
+    struct Run {
+        uint64_t cycles;
+        uint8_t x, y;
+        uint16_t stop;
+    };
+    auto runAt = [&](uint16_t at) {
+        uint16_t to = at;
+        for (uint8_t byte : code) m.Ram()[to++] = byte;
+        auto target = static_cast<uint16_t>(at + 8);  // the JSR's target
+        m.Ram()[static_cast<uint16_t>(at + 6)] = static_cast<uint8_t>(target);
+        m.Ram()[static_cast<uint16_t>(at + 7)] = static_cast<uint8_t>(target >> 8);
+        m.cpu.s = 0xFF;
+        uint64_t before = m.cpu.Cycles();
+        this->Run(at);
+        return Run{m.cpu.Cycles() - before, m.cpu.x, m.cpu.y, StopAddress()};
+    };
+    Run middle = runAt(0x7FFD);
+    Run top = runAt(0xFFFD);
+    EXPECT_EQ(top.cycles, middle.cycles);
+    EXPECT_EQ(middle.x, 0x04);  // the JSR at $8002 pushed $8004
+    EXPECT_EQ(middle.y, 0x80);
+    EXPECT_EQ(top.x, 0x04);  // the JSR at $0002 pushed $0004
+    EXPECT_EQ(top.y, 0x00);
+    EXPECT_EQ(middle.stop, 0x800A);
+    EXPECT_EQ(top.stop, 0x000A);
+}
+
+TEST_F(CpuTest, ReturnFromAJsrEndingAtTheTopLandsAtZero) {
+    Place(0xFFFD, {0x20, 0x00, 0x04});  // JSR $0400: pushes $FFFF
+    Place(0x0400, {0x60});              // RTS
+    Place(0x0000, {kStop});
+    Run(0xFFFD);
+    EXPECT_EQ(StopAddress(), 0x0001);
+}
+
+// Memory full of NOPs, the program counter lapping it three times on its own
+// before X counts to 3 at $0200 and the run stops after the branch there.
+TEST_F(CpuTest, StraightLineCodeLapsMemory) {
+    for (size_t at = 0; at < 0x10000; ++at) m.Ram()[at] = 0xEA;
+    Place(0x0200, {0xE8, 0xE0, 0x03, 0xD0, 0x01, kStop});  // INX; CPX #3; BNE over the stop
+    m.cpu.x = 0;
+    Run(0x0300);
+    EXPECT_EQ(m.cpu.x, 3);
+    EXPECT_EQ(StopAddress(), 0x0206);
+    EXPECT_GT(m.cpu.Cycles(), 3u * 0x10000) << "three laps of two-cycle NOPs";
+}
+
 }  // namespace
 }  // namespace a2::test

@@ -18,7 +18,7 @@ inline constexpr uint8_t kStop = 0xDB;  // a 1-byte undefined opcode
 class CpuTest : public ::testing::Test {
 protected:
     CpuTest() {
-        m.memory.apple.reset(new uint8_t[0x10000]());
+        m.memory.apple = MapAppleMemory();
         for (auto& routine : m.memory.pageWrite)
             if (routine == nullptr) routine = PlainWrite;  // the video pages
         // Both stop the run and leave their event pending for inspection.

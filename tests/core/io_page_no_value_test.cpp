@@ -12,7 +12,7 @@ namespace {
 
 class IoPageNoValue : public ::testing::Test {
 protected:
-    void SetUp() override { m.memory.apple.reset(new uint8_t[0x10000]()); }
+    void SetUp() override { m.memory.apple = MapAppleMemory(); }
     Machine m;
 };
 

@@ -17,7 +17,7 @@ namespace a2::testing {
 class DebuggerTest : public ::testing::Test {
 protected:
     DebuggerTest() {
-        m.memory.apple.reset(new uint8_t[0x10000]());
+        m.memory.apple = MapAppleMemory();
         // 64 KB of plain memory: no display, I/O or slot routines here.
         for (auto& read : m.memory.pageRead) read = PlainRead;
         for (auto& write : m.memory.pageWrite) write = PlainWrite;

@@ -22,7 +22,7 @@ struct ConfiguredMachine {
 
     explicit ConfiguredMachine(bool quietDefaults = true) {
         m.directory = dir.path();
-        m.memory.apple.reset(new uint8_t[0x10000]());
+        m.memory.apple = MapAppleMemory();
         for (int address = 0xD000; address <= 0xFFFF; ++address)
             m.Ram()[address] = SystemRomByte(static_cast<uint16_t>(address));
         if (quietDefaults)

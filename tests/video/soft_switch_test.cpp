@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Adapters, SoftSwitches,
 
 TEST(NoAdapter, SwitchesKeepTheStateAndPagesAreMemory) {
     Machine m;
-    m.memory.apple.reset(new uint8_t[0x10000]());
+    m.memory.apple = MapAppleMemory();
     InitDisplay(m);
     EXPECT_TRUE(m.run.videoInitialised);
     ReadMemory(m, 0xC051);

@@ -50,7 +50,7 @@ public:
     // holdHiresDrawing false: every visible hi-res store is drawn at once.
     explicit VideoMachine(AdapterKind kind, bool dualPageHires = false, bool holdHiresDrawing = true)
         : adapter(MakeAdapter(kind)) {
-        m.memory.apple.reset(new uint8_t[0x10000]());
+        m.memory.apple = MapAppleMemory();
         m.platform.display = adapter.get();
         m.video.holdHiresDrawing = holdHiresDrawing;
         SetDualPageHires(dualPageHires);
