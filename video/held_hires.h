@@ -24,16 +24,22 @@ inline constexpr uint16_t kScreenPage2Key = 0x2000;  // added to the page offset
 
 // A store at a page offset; key: the page offset, plus kScreenPage2Key for EGA
 // screen page 2. The screen holes are not shown, so their stores draw nothing.
-[[gnu::always_inline]] inline void HoldHiresByte(Machine& m, uint16_t key, uint8_t value) {
+// False, holding nothing, when a byte not yet held may not be: canHold() is
+// asked only then, since nothing it depends on changes while bytes are held
+// without the adapter settling first, which empties the list.
+template <typename CanHold>
+[[gnu::always_inline]] inline bool HoldHiresByte(Machine& m, uint16_t key, uint8_t value, CanHold canHold) {
     HeldHiresStores& held = *m.video.heldHires;
-    if (!(held.state[key] & held_hires::kHeld)) {
-        if (HiresHole(key)) return;
+    if (!(held.state[key] & held_hires::kHeld)) [[unlikely]] {
+        if (HiresHole(key)) return true;
+        if (!canHold()) return false;
         held.held[held.count++] = key;
         Adapter(m).HoldDrawing();
     }
     held.state[key] = static_cast<uint16_t>(held_hires::kHeld | value);
-    if (value & 0x7F) held.group[key] = value;
+    if (value & 0x7F) [[likely]] held.group[key] = value;
     held.lastKey = key;
+    return true;
 }
 
 // Gives the adapter its settle hook, for the family InitDisplay found.

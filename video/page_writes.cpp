@@ -34,7 +34,7 @@ void CgaHiresPageWrite(Machine& m, uint16_t address, uint8_t value) {
     if (!kHold) {
         DrawCgaHiresByte(m, offset, value);
     } else {
-        HoldHiresByte(m, offset, value);
+        HoldHiresByte(m, offset, value, [] { return true; });
     }
 }
 
@@ -66,12 +66,13 @@ void EgaHiresPageWrite(Machine& m, uint16_t address, uint8_t value) {
     auto offset = static_cast<uint16_t>(address - kPage);
     if (!kHold) {
         DrawEgaHiresByte(m, offset, value, screenPage);
-    } else if (Adapter(m).MergesPlanePairsDirectly(kEgaScreenSegment)) [[likely]] {
+    } else {
         // Held only where the drawing goes straight to the planes: what it
         // leaves then does not depend on the registers it changes.
-        HoldHiresByte(m, static_cast<uint16_t>(offset + (screenPage - kEgaScreenPage1)), value);
-    } else {
-        DrawEgaHiresByteNow(m, offset, value, screenPage);
+        auto planar = [&m] { return Adapter(m).MergesPlanePairsDirectly(kEgaScreenSegment); };
+        if (!HoldHiresByte(m, static_cast<uint16_t>(offset + (screenPage - kEgaScreenPage1)), value, planar)) {
+            DrawEgaHiresByteNow(m, offset, value, screenPage);
+        }
     }
 }
 
