@@ -264,11 +264,15 @@ private:
         }
     }
 
+    // What the port writes of graphics register 4 and the map mask leave: the
+    // index registers on both families, the selection on the EGA alone.
     void SelectPlane(uint8_t plane) {
-        SetRegister(kGraphicsIndex, kGraphicsReadMapSelect);
-        SetRegister(kGraphicsData, plane);
-        SetRegister(kSequencerIndex, kSequencerMapMask);
-        SetRegister(kSequencerData, static_cast<uint8_t>(1 << plane));
+        graphicsIndex_ = kGraphicsReadMapSelect;
+        sequencerIndex_ = kSequencerMapMask;
+        if (family_ != AdapterFamily::Ega) return;
+        readMap_ = plane & 0x03;
+        mapMask_ = static_cast<uint8_t>((1 << plane) & 0x0F);
+        UpdateCellSegment();
     }
     [[gnu::noinline]] void SettleHeldDrawing();
     [[gnu::cold]] void SettleThenOutPort(uint16_t port, uint8_t value);
