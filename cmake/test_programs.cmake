@@ -1,27 +1,63 @@
-# C programs of the firmware tests, built with the cc65 compiler for the Apple ][
-# (cl65 -t apple2) as plain binaries without the AppleSingle header:
-# build/firmware/programs/NAME.bin. They load at $6000, above both hi-res pages,
-# so that a program drawing on them does not draw over itself.
+# The 6502 programs the tests run, each source built into OUTPUT_DIR by a compile
+# command and a link command, in which @SOURCE@ stands for the source and @BASE@
+# for OUTPUT_DIR/NAME. OUTPUTS are the files a program leaves, as suffixes of
+# @BASE@. The test executable is defined after the pieces are read, hence the
+# deferred dependency.
 find_program(CL65 cl65 REQUIRED)
+find_program(CA65 ca65 REQUIRED)
+find_program(LD65 ld65 REQUIRED)
 
-set(TEST_PROGRAM_DIR ${CMAKE_BINARY_DIR}/firmware/programs)
-file(GLOB TEST_PROGRAM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/firmware/programs/*.c)
+function(apple2_test_programs target)
+  cmake_parse_arguments(PROGRAMS "" "SOURCES;OUTPUT_DIR" "OUTPUTS;COMPILE;LINK" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${PROGRAMS_SOURCES})
+  set(all_outputs)
+  foreach(source ${sources})
+    get_filename_component(name ${source} NAME_WE)
+    set(base ${PROGRAMS_OUTPUT_DIR}/${name})
+    list(TRANSFORM PROGRAMS_OUTPUTS PREPEND ${base} OUTPUT_VARIABLE outputs)
+    set(commands)
+    foreach(step COMPILE LINK)
+      string(REPLACE "@SOURCE@" ${source} command "${PROGRAMS_${step}}")
+      string(REPLACE "@BASE@" ${base} command "${command}")
+      list(APPEND commands COMMAND ${command})
+    endforeach()
+    add_custom_command(
+      OUTPUT ${outputs}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${PROGRAMS_OUTPUT_DIR}
+      ${commands}
+      DEPENDS ${source}
+      COMMENT "Building the test program ${name}"
+      VERBATIM)
+    list(APPEND all_outputs ${outputs})
+  endforeach()
+  add_custom_target(${target} DEPENDS ${all_outputs})
+  # A deferred call's arguments are read when it runs: the name goes in now.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL add_dependencies apple2_tests ${target})")
+endfunction()
 
-set(test_programs)
-foreach(source ${TEST_PROGRAM_SOURCES})
-  get_filename_component(name ${source} NAME_WE)
-  set(object ${TEST_PROGRAM_DIR}/${name}.o)
-  set(program ${TEST_PROGRAM_DIR}/${name}.bin)
-  add_custom_command(
-    OUTPUT ${program}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${TEST_PROGRAM_DIR}
-    COMMAND ${CL65} -t apple2 -O -c -o ${object} ${source}
-    COMMAND ${CL65} -t apple2 --start-addr 0x6000 -Wl -D,__EXEHDR__=0 -m ${TEST_PROGRAM_DIR}/${name}.map -o ${program} ${object}
-    DEPENDS ${source}
-    COMMENT "Compiling the Apple ][ program ${name}"
-    VERBATIM)
-  list(APPEND test_programs ${program})
-endforeach()
+# C programs of the firmware tests, built for the Apple ][ as plain binaries
+# without the AppleSingle header. They load at $6000, above both hi-res pages,
+# so that a program drawing on them does not draw over itself.
+apple2_test_programs(firmware_test_programs
+  SOURCES ${CMAKE_SOURCE_DIR}/tests/firmware/programs/*.c
+  OUTPUT_DIR ${CMAKE_BINARY_DIR}/firmware/programs
+  OUTPUTS .bin
+  COMPILE ${CL65} -t apple2 -O -c -o @BASE@.o @SOURCE@
+  LINK ${CL65} -t apple2 --start-addr 0x6000 -Wl -D,__EXEHDR__=0 -m @BASE@.map -o @BASE@.bin @BASE@.o)
 
-add_custom_target(test_programs DEPENDS ${test_programs})
-cmake_language(DEFER CALL add_dependencies apple2_tests test_programs)
+# The programs of the execution trace and automation tests, built as a user's
+# program would be: a raw binary at $0803 and the ld65 label file beside it.
+apple2_test_programs(trace_test_programs
+  SOURCES ${CMAKE_SOURCE_DIR}/tests/platform/programs/*.s
+  OUTPUT_DIR ${CMAKE_BINARY_DIR}/tests/programs
+  OUTPUTS .bin .lbl
+  COMPILE ${CL65} -t apple2 -g -c -o @BASE@.o @SOURCE@
+  LINK ${CL65} -t apple2 -C apple2-asm.cfg -o @BASE@.bin -Ln @BASE@.lbl @BASE@.o)
+
+# Assembly programs beside the tests (tests/*/NAME.s), linked as raw binaries at $0800.
+apple2_test_programs(test_asm_programs
+  SOURCES ${CMAKE_SOURCE_DIR}/tests/*/*.s
+  OUTPUT_DIR ${CMAKE_BINARY_DIR}/tests
+  OUTPUTS .bin
+  COMPILE ${CA65} -o @BASE@.o @SOURCE@
+  LINK ${LD65} -t none -S 0x0800 -o @BASE@.bin @BASE@.o)

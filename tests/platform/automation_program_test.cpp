@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/idle_rom.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_directory.h"
 
@@ -20,10 +21,7 @@ using test::TempDirectory;
 class AutomationProgram : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::vector<uint8_t> rom(0x3000, 0xEA);
-        rom[0x2FFC] = 0x00, rom[0x2FFD] = 0xFF;  // reset: $FF00, JMP $FF00
-        rom[0x2F00] = 0x4C, rom[0x2F01] = 0x00, rom[0x2F02] = 0xFF;
-        dir.Write("Apple.ROM", rom);
+        dir.Write("Apple.ROM", test::IdleRom());
         dir.Write("Apple.INI", "[SLOT 1]\nTYPE=EMPTY\n[SLOT 5]\nTYPE=EMPTY\n[SLOT 6]\nTYPE=EMPTY\n");
         // $0300: text mode, then every key typed is stored on the top row.
         dir.Write("echo.bin", std::vector<uint8_t>{0xAD, 0x51, 0xC0, 0xA2, 0x00, 0xAD, 0x00, 0xC0, 0x10, 0xFB, 0x8D,
