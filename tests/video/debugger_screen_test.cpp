@@ -13,16 +13,6 @@ namespace {
 
 class DebuggerScreen : public ::testing::TestWithParam<AdapterKind> {};
 
-// What the debugger does around the flip back: DualPageHires is cleared for
-// the call and set again afterwards.
-void LeaveAsTheDebuggerDoes(VideoMachine& video) {
-    uint8_t remembered = video.m.keyboard.state.load();
-    video.SetDualPageHires(false);
-    LeaveDebuggerScreen(video.m);
-    video.m.keyboard.state.store(remembered);
-    video.m.run.debuggerActive = false;
-}
-
 TEST_P(DebuggerScreen, FlipToTheTextScreenAndBack) {
     VideoMachine video(GetParam());
     video.Switch({0xC051});

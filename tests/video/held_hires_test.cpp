@@ -69,14 +69,6 @@ void StoreBurst(Pair& pair, std::mt19937& random) {
     }
 }
 
-void LeaveAsTheDebuggerDoes(VideoMachine& video) {
-    uint8_t remembered = video.m.keyboard.state.load();
-    video.SetDualPageHires(false);
-    LeaveDebuggerScreen(video.m);
-    video.m.keyboard.state.store(remembered);
-    video.m.run.debuggerActive = false;
-}
-
 struct Event {
     const char* name;
     // Applies the event to both machines; returns what they told apart, if anything.

@@ -80,6 +80,16 @@ public:
     Machine m;
 };
 
+// What the debugger does around the flip back: DualPageHires is cleared for
+// the call and set again afterwards.
+inline void LeaveAsTheDebuggerDoes(VideoMachine& video) {
+    uint8_t remembered = video.m.keyboard.state.load();
+    video.SetDualPageHires(false);
+    LeaveDebuggerScreen(video.m);
+    video.m.keyboard.state.store(remembered);
+    video.m.run.debuggerActive = false;
+}
+
 inline std::string Hex(uint32_t rgb) {
     char text[16];
     std::snprintf(text, sizeof text, "%06X", rgb);
