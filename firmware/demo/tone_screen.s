@@ -8,8 +8,11 @@
         .export tone_screen
         .import print
 
+; A half period is 1,161 cycles of the 1,020,484 Hz clock (439.5 Hz): WAIT's
+; share, a short count to fill it out, and the loop's own instructions.
 HALF_PERIODS = 880
-HALF_PERIOD_WAIT = 19           ; WAIT's argument for about 1.1 ms at 1 MHz
+HALF_PERIOD_WAIT = 18
+HALF_PERIOD_PAD = 13            ; DEX/BNE turns after WAIT
 
         .code
 
@@ -24,6 +27,9 @@ tone_screen:
 @click: bit SPKR
         lda #HALF_PERIOD_WAIT
         jsr WAIT
+        ldx #HALF_PERIOD_PAD
+@pad:   dex
+        bne @pad
         lda NUMBER
         bne @count
         dec NUMBER+1

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/cpu.h"
 #include "core/machine.h"
@@ -23,9 +24,13 @@ namespace a2::test {
 
 class CountingSpeaker : public SpeakerSink {
 public:
-    void Toggle(uint64_t) override { ++clicks; }
+    void Toggle(uint64_t cycle) override {
+        ++clicks;
+        clickCycles.push_back(cycle);
+    }
     void Advance(uint64_t, unsigned) override {}
     int clicks = 0;
+    std::vector<uint64_t> clickCycles;
 };
 
 // Copies the files the machine reads from the build's demo directory.

@@ -106,10 +106,14 @@ TEST_F(DemoDisk, EchoItemShowsWhatIsTypedUntilEscape) {
     EXPECT_TRUE(Console().ShowsText("DEMO DISK MENU"));
 }
 
-TEST_F(DemoDisk, ToneItemClicksTheSpeaker) {
+// The screen says "A TONE OF ABOUT 440 HZ": 880 half periods on the real clock.
+TEST_F(DemoDisk, ToneItemClicksTheSpeakerAt440Hertz) {
     int before = machine->speaker.clicks;
     Console().Type("5");
-    EXPECT_EQ(machine->speaker.clicks - before, 880);
+    ASSERT_EQ(machine->speaker.clicks - before, 880);
+    const std::vector<uint64_t>& cycles = machine->speaker.clickCycles;
+    double halfPeriods = static_cast<double>(cycles.back() - cycles[cycles.size() - 880]) / 879;
+    EXPECT_NEAR(static_cast<double>(kCpuHz) / 2 / halfPeriods, 440, 4.4);
     EXPECT_TRUE(Console().ShowsText("DEMO DISK MENU"));
 }
 
