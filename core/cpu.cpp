@@ -37,11 +37,13 @@ void SetProgramCounter(Machine& m, uint16_t target) {
 //
 // A routine reads its operands at fixed distances from pc, which points at the
 // first byte after the opcode; its tail steps over them and the next opcode at
-// once. A routine that has set pc itself (jumps, branches) ends in
-// NextFromProgramCounter instead, pc pointing at the next opcode.
+// once. A routine that has set pc itself (jumps, taken branches, returns from
+// interrupts) ends in NextFromProgramCounter instead, pc pointing at the next
+// opcode.
 #define NextAfter(cycles, bytes)                                                     \
     do {                                                                             \
         constexpr size_t kSkipped = bytes;                                           \
+        static_assert(kSkipped <= 2, "the pass has entries for 0-2 bytes");          \
         budget -= cycles;                                                            \
         if (budget < 0) [[unlikely]] {                                               \
             if constexpr (kSkipped == 2)                                             \
