@@ -3,7 +3,7 @@
 # (bench/instruction_mix.h), counted by callgrind: the mix run 11 times less the
 # mix run once, over 10 runs' instructions, so that start-up and the counting
 # run drop out.
-# Usage: bench/host_instructions.sh [BUILD_DIR]
+# Usage: [FORMS="zero-page absolute routine"] bench/host_instructions.sh [BUILD_DIR]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 work=$(mktemp -d)

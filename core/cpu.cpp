@@ -210,9 +210,8 @@ void RunInstructions(Machine& m) {
     auto izp = [&]() A2_LAMBDA_INLINE -> uint16_t { return ZeroPagePointer(mem, mem[pc]); };
 
     // The stack. A 16-bit value keeps its high byte right above its low byte, even
-    // when that is $0200.
-    // Indexes are unsigned, so that the host needs no sign extension; $100 is
-    // folded into the address.
+    // when that is $0200. Indexes are unsigned, so that the host needs no sign
+    // extension and folds $100 into the address.
     auto push = [&](uint8_t value) A2_LAMBDA_INLINE {
         mem[0x100 + size_t{s}] = value;
         --s;
@@ -241,9 +240,8 @@ void RunInstructions(Machine& m) {
     };
 
     // A taken branch takes another cycle when it lands in another page than the
-    // instruction after it.
-    // A branch moves less than a page, so it lands in another page exactly when
-    // bit 8 of the address changes.
+    // instruction after it; moving less than a page, it does exactly when bit 8
+    // of the address changes.
     auto jumpRelative = [&]() A2_LAMBDA_INLINE {
         auto offset = static_cast<int8_t>(mem[pc++]);
         size_t target = pc + offset;

@@ -7,11 +7,11 @@
 #include "bench/instruction_mix.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
+    std::string_view form = argc == 3 ? argv[1] : "";
+    if (form != "zero-page" && form != "absolute" && form != "routine") {
         std::fprintf(stderr, "usage: apple2_mix_runs zero-page|absolute|routine RUNS\n");
         return 2;
     }
-    std::string_view form = argv[1];
     a2::DataAccess access = form == "absolute" ? a2::DataAccess::kAbsolutePlain
                             : form == "routine" ? a2::DataAccess::kAbsoluteRoutine
                                                 : a2::DataAccess::kZeroPage;
