@@ -58,6 +58,13 @@ TEST_F(AutomationProgram, FailedStepEndsWithStatusOneNamingIt) {
     EXPECT_EQ(result.err, "apple2: script line 1 (wait-screen NEVER 100): text not on the screen within 100 ms\n");
 }
 
+// With no program reading the keyboard a typed key is never taken.
+TEST_F(AutomationProgram, AKeyNobodyTakesFailsTheStep) {
+    auto result = Run("--timeout 20", "wait 10\ntype RUN\nquit\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "apple2: script line 2 (type RUN): key R not taken within 1000 ms\n");
+}
+
 TEST_F(AutomationProgram, TimeoutEndsWithStatusOne) {
     auto result = Run("--timeout 0.3");
     EXPECT_EQ(result.status, 1);

@@ -164,13 +164,19 @@ TEST(ScriptParser, RejectsMalformedLinesWithTheirNumber) {
 }
 
 // A host that records the scan codes and the time it let pass, and serves a
-// fixed screen.
+// fixed screen. Its keyboard can be made to take no scan codes, or to leave
+// every key in the latches.
 class FakeHost : public ScriptHost {
 public:
     void Advance(int milliseconds) override { advanced += milliseconds; }
-    void SendScanCodes(const std::vector<uint8_t>& bytes) override { sent.insert(sent.end(), bytes.begin(), bytes.end()); }
-    bool ScanCodesPending() const override { return false; }
-    bool KeyWaiting() const override { return false; }
+    void SendScanCodes(const std::vector<uint8_t>& bytes) override {
+        for (uint8_t code : bytes) {
+            sent.push_back(code);
+            sentAt.push_back(advanced);
+        }
+    }
+    bool ScanCodesPending() const override { return !takesScanCodes; }
+    bool KeyWaiting() const override { return !takesKeys; }
     bool CapsLockOn() const override { return capsLock; }
     std::string ScreenText() const override { return screen; }
     bool WriteScreenshot(const std::string& path, std::string&) override {
@@ -197,7 +203,10 @@ public:
     }
 
     std::vector<uint8_t> sent;
+    std::vector<int> sentAt;  // the emulated time at which each byte was sent
     int advanced = 0;
+    bool takesScanCodes = true;
+    bool takesKeys = true;
     std::string out;
     std::vector<std::string> shots;
     std::string screen = std::string(1000, ' ');
@@ -219,6 +228,38 @@ TEST(ScriptRunner, TypesWithTheShiftsThePcKeyboardNeeds) {
     host.capsLock = false;
     EXPECT_EQ(RunScript(Parse("type A\n"), host, failure), ScriptResult::Finished);
     EXPECT_EQ(host.sent, (std::vector<uint8_t>{0x2A, 0x1E, 0x9E, 0xAA}));
+}
+
+// There is no type-ahead: a key nobody takes within its second of emulated
+// time fails the step, named, and nothing after it is sent.
+TEST(ScriptRunner, AKeyNotTakenWithinItsSecondFailsTheStepNamingIt) {
+    struct Case {
+        const char* script;
+        bool takesScanCodes, takesKeys;
+        const char* failure;
+        std::vector<uint8_t> sent;
+    } cases[] = {
+        {"type ab", true, false, "script line 1 (type ab): key a not taken within 1000 ms", {0x1E}},
+        {"type \\n", true, false, "script line 1 (type \\n): key ENTER not taken within 1000 ms", {0x1C}},
+        {"type  x", false, true, "script line 1 (type  x): key SPACE not taken within 1000 ms", {0x39}},
+        {"key ctrl+c F1", false, true, "script line 1 (key ctrl+c F1): key ctrl+c not taken within 1000 ms", {0x1D}},
+        {"key SPACE", true, false, "script line 1 (key SPACE): key SPACE not taken within 1000 ms", {0x39}},
+        {"hold CTRL RSHIFT", false, true, "script line 1 (hold CTRL RSHIFT): key CTRL not taken within 1000 ms", {0x1D}},
+        {"release ALT", false, true, "script line 1 (release ALT): key ALT not taken within 1000 ms", {0xB8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        FakeHost host;
+        host.takesScanCodes = c.takesScanCodes;
+        host.takesKeys = c.takesKeys;
+        host.capsLock = false;
+        std::string failure;
+        EXPECT_EQ(RunScript(Parse(std::string(c.script) + "\nscreenshot never.png\n"), host, failure), ScriptResult::Failed);
+        EXPECT_EQ(failure, c.failure);
+        EXPECT_EQ(host.sent, c.sent);
+        EXPECT_EQ(host.advanced, 1000) << "a second of emulated time";
+        EXPECT_TRUE(host.shots.empty());
+    }
 }
 
 TEST(ScriptRunner, ChordsHoldTheFirstKeysAndReleaseInReverse) {
