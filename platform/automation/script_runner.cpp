@@ -61,6 +61,13 @@ KeyResult Press(ScriptHost& host, const std::vector<PcKey>& chord) {
     return SendEach(host, {chord.rbegin(), chord.rend()}, BreakCode);
 }
 
+// A key that calls the debugger is taken once the debugger has control: keys
+// sent before would be cleared away as it takes it.
+KeyResult PressForDebugger(ScriptHost& host, const std::vector<PcKey>& chord) {
+    if (KeyResult pressed = Press(host, chord); pressed != KeyResult::Taken) return pressed;
+    return AsKeyResult(WaitUntil(host, kKeyTakenLimitMs, kKeyPollMs, [&] { return !host.DebuggerEntryPending(); }));
+}
+
 // Sends the make (hold) or break (release) codes of each chord's keys; names
 // the chord that was not taken.
 KeyResult HoldOrRelease(ScriptHost& host, const ScriptStep& step, bool hold, std::string& name) {
@@ -173,7 +180,7 @@ ScriptResult RunScript(const std::vector<ScriptStep>& steps, ScriptHost& host, s
             }
             case ScriptStep::Kind::Key:
                 for (size_t i = 0; i < step.chords.size(); ++i)
-                    if (KeyResult pressed = Press(host, step.chords[i]); pressed != KeyResult::Taken)
+                    if (KeyResult pressed = PressForDebugger(host, step.chords[i]); pressed != KeyResult::Taken)
                         return keyFailed(pressed, step.names[i]);
                 break;
             case ScriptStep::Kind::Hold:

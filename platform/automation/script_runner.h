@@ -21,6 +21,10 @@ public:
     virtual bool ScanCodesPending() const = 0;
     // A key has reached the latches and nobody has taken it yet.
     virtual bool KeyWaiting() const = 0;
+    // A key asked for the debugger, which has not taken control yet (it does
+    // at the next timer tick, and then clears the keyboard strobe). Read
+    // between steps, while the machine stands still.
+    virtual bool DebuggerEntryPending() const = 0;
     virtual bool CapsLockOn() const = 0;
     // The 40 x 25 text screen: 1,000 characters of the PC character set, row by row.
     virtual std::string ScreenText() const = 0;

@@ -165,7 +165,7 @@ TEST(ScriptParser, RejectsMalformedLinesWithTheirNumber) {
 
 // A host that records the scan codes and the time it let pass, and serves a
 // fixed screen. Its keyboard can be made to take no scan codes, or to leave
-// every key in the latches.
+// every key in the latches; F9 can call a debugger that takes control late.
 class FakeHost : public ScriptHost {
 public:
     void Advance(int milliseconds) override { advanced += milliseconds; }
@@ -173,10 +173,14 @@ public:
         for (uint8_t code : bytes) {
             sent.push_back(code);
             sentAt.push_back(advanced);
+            if (code == 0x43 && debuggerControlAfterMs >= 0) debuggerCalledAt = advanced;
         }
     }
     bool ScanCodesPending() const override { return !takesScanCodes; }
     bool KeyWaiting() const override { return !takesKeys; }
+    bool DebuggerEntryPending() const override {
+        return debuggerCalledAt >= 0 && advanced < debuggerCalledAt + debuggerControlAfterMs;
+    }
     bool CapsLockOn() const override { return capsLock; }
     std::string ScreenText() const override { return screen; }
     bool WriteScreenshot(const std::string& path, std::string&) override {
@@ -207,6 +211,8 @@ public:
     int advanced = 0;
     bool takesScanCodes = true;
     bool takesKeys = true;
+    int debuggerControlAfterMs = -1;  // F9 calls no debugger
+    int debuggerCalledAt = -1;
     std::string out;
     std::vector<std::string> shots;
     std::string screen = std::string(1000, ' ');
@@ -260,6 +266,24 @@ TEST(ScriptRunner, AKeyNotTakenWithinItsSecondFailsTheStepNamingIt) {
         EXPECT_EQ(host.advanced, 1000) << "a second of emulated time";
         EXPECT_TRUE(host.shots.empty());
     }
+}
+
+// The debugger clears the keyboard strobe as it takes control: a key step
+// that calls it ends only once it has, so the next step's keys reach it.
+TEST(ScriptRunner, AKeyThatCallsTheDebuggerWaitsUntilItHasControl) {
+    FakeHost host;
+    host.debuggerControlAfterMs = 40;
+    std::string failure;
+    EXPECT_EQ(RunScript(Parse("key F9\ntype D\n"), host, failure), ScriptResult::Finished) << failure;
+    ASSERT_EQ(host.sent, (std::vector<uint8_t>{0x43, 0xC3, 0x20, 0xA0}));
+    EXPECT_EQ(host.sentAt[2], 40) << "typed once the debugger has control";
+    EXPECT_EQ(host.advanced, 40);
+
+    FakeHost late;
+    late.debuggerControlAfterMs = 5000;
+    EXPECT_EQ(RunScript(Parse("key F9\ntype D\n"), late, failure), ScriptResult::Failed);
+    EXPECT_EQ(failure, "script line 1 (key F9): key F9 not taken within 1000 ms");
+    EXPECT_EQ(late.sent, (std::vector<uint8_t>{0x43, 0xC3}));
 }
 
 TEST(ScriptRunner, ChordsHoldTheFirstKeysAndReleaseInReverse) {
