@@ -93,7 +93,8 @@ TEST(Ay38910Tone, EachChannelFlipsEvery8TimesItsPeriodInClocks) {
                 EXPECT_EQ(flips[i] - flips[i - 1], 8u * period) << channel << " " << period;
             // The other channels stay silent.
             for (int other = 0; other < 3; ++other) {
-                if (other != channel) EXPECT_EQ(ay.ChannelLevel(other), 0);
+                if (other == channel) continue;
+                EXPECT_EQ(ay.ChannelLevel(other), 0);
             }
         }
 }
