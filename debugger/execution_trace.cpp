@@ -26,9 +26,11 @@ void Emit(Machine& m, const TraceRecord& record) {
     t.ringNext = (t.ringNext + 1) % t.ringSize;
 }
 
+}  // namespace
+
 // The instruction taken last, with the registers as it left them, once it ran:
 // every instruction takes cycles, so at the same count it has not run yet.
-void Complete(Machine& m) {
+void CompleteTracedInstruction(Machine& m) {
     ExecutionTrace& t = m.debugger.trace;
     if (!t.recording) return;
     t.recording = false;
@@ -42,6 +44,8 @@ void Complete(Machine& m) {
     r.s = c.s;
     Emit(m, r);
 }
+
+namespace {
 
 // The instruction about to run.
 void Take(Machine& m) {
@@ -67,14 +71,14 @@ void StartExecutionTrace(Machine& m) {
 
 void StopExecutionTrace(Machine& m) {
     ExecutionTrace& t = m.debugger.trace;
-    Complete(m);
+    CompleteTracedInstruction(m);
     t.on = false;
     ClearEvent(m, kEventExecutionTrace);
 }
 
 void ExecutionTraceStep(Machine& m) {
     ExecutionTrace& t = m.debugger.trace;
-    Complete(m);
+    CompleteTracedInstruction(m);
     if (!t.on) {
         ClearEvent(m, kEventExecutionTrace);
         return;

@@ -43,6 +43,9 @@ struct ExecutionTrace {
 void StartExecutionTrace(Machine& m);
 // The instruction that ran last is written with the registers as they are now.
 void StopExecutionTrace(Machine& m);
+// The instruction that ran last is written with the registers as it left them;
+// the debugger calls it as it takes control, before its commands change them.
+void CompleteTracedInstruction(Machine& m);
 // The attention handler of the trace: writes the instruction that ran and takes
 // the one about to run. Also run when the debugger gives the machine back, as
 // its commands may have moved the PC.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -160,6 +161,36 @@ TEST_F(ProgramRun, TraceTurnedOnInTheDebuggerBeginsWhereTheMachineGoesOn) {
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0].substr(12), "080B  A2 03     LDX #$03                  A=00 X=03 Y=00 P=20 S=FF");
     EXPECT_EQ(lines[1].substr(12), "080D  CA        DEX                       A=00 X=02 Y=00 P=20 S=FF");
+}
+
+// The instruction that ran just before the debugger took control is written
+// with the registers as it left them, not as the commands changed them.
+TEST_F(ProgramRun, TraceLineBeforeADebuggerStopShowsTheRegistersTheInstructionLeft) {
+    RunResult result = Run("wait_for_host", "--trace trace.txt",
+                           "wait-screen @@@@ 5000\n"
+                           "trace on\n"
+                           "wait 1\n"
+                           "key F9\n"
+                           "wait-screen \"Razav ][ Iriver Eriroror\" 5000\n"
+                           "type R A 55\\n\n"
+                           "type R Y 66\\n\n"
+                           "type R F FF\\n\n"
+                           "type R SP 77\\n\n"
+                           "type R PC count-2\\n\n"
+                           "wait-screen PC=080B 5000\n"
+                           "type X\\n\n"
+                           "wait-screen OK 5000\n"
+                           "trace off\n"
+                           "poke 302 1\n");
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::vector<std::string> lines = Lines(dir.Read("trace.txt"));
+    auto resumed = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.substr(12, 4) == "080B"; });
+    ASSERT_NE(resumed, lines.end());
+    ASSERT_NE(resumed, lines.begin());
+    // The waiting loop leaves A=00 and the reset registers; the commands' values
+    // show from the first instruction run after X on.
+    EXPECT_EQ((resumed - 1)->substr(54), "A=00 X=00 Y=00 P=22 S=FF") << *(resumed - 1);
+    EXPECT_EQ(resumed->substr(12), "080B  A2 03     LDX #$03                  A=55 X=03 Y=66 P=7D S=77");
 }
 
 TEST_F(ProgramRun, LoadAndResetMidRunAndAFailedExpectation) {
