@@ -54,6 +54,16 @@ void ExecutionTraceStep(Machine& m);
 // oldest first.
 void FinishExecutionTrace(Machine& m);
 
+// The columns of a line: the cycle count right-aligned in kTraceCycleWidth (a
+// count of more digits widens it, up to the 20 of any 64-bit count), then two
+// blanks, the address, two blanks, the instruction's bytes; the unassembled text
+// at kTraceTextColumn and the registers at kTraceRegisterColumn, or two blanks
+// after a longer text. Columns are counted for a count of kTraceCycleWidth digits.
+inline constexpr size_t kTraceCycleWidth = 10;
+inline constexpr size_t kTraceCycleDigits = 20;
+inline constexpr size_t kTraceFieldGap = 2;
+inline constexpr size_t kTraceTextColumn = kTraceCycleWidth + kTraceFieldGap + 4 + kTraceFieldGap + 8 + kTraceFieldGap;
+inline constexpr size_t kTraceRegisterColumn = 54;
 std::string TraceLine(const TraceRecord& record, const SymbolTable& symbols);
 
 }  // namespace a2
