@@ -1,7 +1,8 @@
 // Eight real programs at once, each writing sector after sector of its own
 // disk, ended by SIGTERM at a random moment: every image holds exactly what its
 // program wrote. Each program prints a dot after each sector it has written;
-// the sector being written when the signal came may hold that write in part.
+// the sector being written when the signal came holds either its previous
+// bytes or the whole new write, never a part of it.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -142,12 +143,22 @@ TEST(SignalLoad, EightProgramsEndedAtRandomKeepWhatTheyWrote) {
         ASSERT_EQ(image.size(), original.size());
         EXPECT_TRUE(image.compare(kTrackBytes, std::string::npos, original, kTrackBytes) == 0)
             << "the other tracks untouched";
+        // A sector's bytes after its write number `write` (counted over all
+        // sectors from 0), or the original ones before its first.
+        auto after = [&](int sector, int write) {
+            return write >= 0 ? Written(n, sector, write / 16)
+                              : original.substr(SixteenSectorFormat.sectorSkew[sector] * 256u, 256);
+        };
         for (int sector = 0; sector < 16; ++sector) {
-            if (sector == writes % 16) continue;  // perhaps being written when the signal came
             const size_t offset = SixteenSectorFormat.sectorSkew[sector] * 256u;
             int last = writes - 1 - ((writes - 1 - sector) % 16 + 16) % 16;  // its last write reported
-            std::string expected = last >= 0 ? Written(n, sector, last / 16) : original.substr(offset, 256);
-            EXPECT_TRUE(image.compare(offset, 256, expected) == 0) << "sector " << sector << " after " << writes << " writes";
+            const std::string held = image.substr(offset, 256);
+            if (sector == writes % 16) {  // perhaps being written when the signal came
+                EXPECT_TRUE(held == after(sector, last) || held == after(sector, writes))
+                    << "sector " << sector << " in flight after " << writes << " writes: all old or all new";
+            } else {
+                EXPECT_TRUE(held == after(sector, last)) << "sector " << sector << " after " << writes << " writes";
+            }
         }
     }
 }
