@@ -39,6 +39,7 @@ void GiveScreenToApple(Machine& m) {
 }  // namespace
 
 void EnterDebugger(Machine& m) {
+    CompleteTracedInstruction(m);
     TakeSnapshot(m);
     ClearEvent(m, kDroppedEvents);
     // At the end of a trace the screen is still the debugger's.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -160,6 +161,93 @@ TEST_F(ProgramRun, TraceTurnedOnInTheDebuggerBeginsWhereTheMachineGoesOn) {
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0].substr(12), "080B  A2 03     LDX #$03                  A=00 X=03 Y=00 P=20 S=FF");
     EXPECT_EQ(lines[1].substr(12), "080D  CA        DEX                       A=00 X=02 Y=00 P=20 S=FF");
+}
+
+// The instruction that ran just before the debugger took control is written
+// with the registers as it left them, not as the commands changed them.
+TEST_F(ProgramRun, TraceLineBeforeADebuggerStopShowsTheRegistersTheInstructionLeft) {
+    RunResult result = Run("wait_for_host", "--trace trace.txt",
+                           "wait-screen @@@@ 5000\n"
+                           "trace on\n"
+                           "wait 1\n"
+                           "key F9\n"
+                           "wait-screen \"Razav ][ Iriver Eriroror\" 5000\n"
+                           "type R A 55\\n\n"
+                           "type R Y 66\\n\n"
+                           "type R F FF\\n\n"
+                           "type R SP 77\\n\n"
+                           "type R PC count-2\\n\n"
+                           "wait-screen PC=080B 5000\n"
+                           "type X\\n\n"
+                           "wait-screen OK 5000\n"
+                           "trace off\n"
+                           "poke 302 1\n");
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::vector<std::string> lines = Lines(dir.Read("trace.txt"));
+    auto resumed = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.substr(12, 4) == "080B"; });
+    ASSERT_NE(resumed, lines.end());
+    ASSERT_NE(resumed, lines.begin());
+    // The waiting loop leaves A=00 and the reset registers; the commands' values
+    // show from the first instruction run after X on.
+    EXPECT_EQ((resumed - 1)->substr(54), "A=00 X=00 Y=00 P=22 S=FF") << *(resumed - 1);
+    EXPECT_EQ(resumed->substr(12), "080B  A2 03     LDX #$03                  A=55 X=03 Y=66 P=7D S=77");
+}
+
+// After a reset the trace goes on with the reset code's first instruction: no
+// line for the instruction that was about to run, no gap until a timer tick.
+TEST_F(ProgramRun, TraceGoesOnFromTheFirstInstructionOfTheResetCode) {
+    RunResult result = Run("wait_for_host", "--trace trace.txt",
+                           "wait-screen @@@@ 5000\n"
+                           "wait 1\n"
+                           "reset\n"
+                           "wait-screen R 5000\n"
+                           "quit\n");
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::vector<std::string> lines = Lines(dir.Read("trace.txt"));
+    auto reset = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.substr(12, 4) == "FF00"; });
+    ASSERT_NE(reset, lines.end());
+    ASSERT_NE(reset, lines.begin());
+    ASSERT_GE(lines.end() - reset, 4);
+    // The last instruction of the waiting loop that ran, as it left the registers,
+    // and the cycle the reset code began at is where it ended.
+    const std::string& before = *(reset - 1);
+    EXPECT_EQ(before.substr(54), "A=00 X=00 Y=00 P=22 S=FF") << before;
+    bool load = before.substr(12, 4) == "0806";
+    ASSERT_TRUE(load || before.substr(12, 4) == "0809") << before;
+    EXPECT_EQ(std::stoull(reset->substr(0, 10)) - std::stoull(before.substr(0, 10)), load ? 4u : 3u);
+    const std::vector<std::string> resetCode = {
+        "FF00  8D 51 C0  STA $C051                 A=00 X=00 Y=00 P=20 S=FF",
+        "FF03  A9 D2     LDA #$D2                  A=D2 X=00 Y=00 P=A0 S=FF",
+        "FF05  8D 02 04  STA $0402                 A=D2 X=00 Y=00 P=A0 S=FF",
+        "FF08  4C 08 FF  JMP $FF08                 A=D2 X=00 Y=00 P=A0 S=FF",
+    };
+    for (size_t i = 0; i < resetCode.size(); ++i) EXPECT_EQ(reset[static_cast<long>(i)].substr(12), resetCode[i]);
+}
+
+// Execute and memory breakpoints are checked from the reset code's first
+// instruction on.
+TEST_F(ProgramRun, BreakpointsAreCheckedFromTheFirstInstructionOfTheResetCode) {
+    struct Case {
+        const char* breakpoint;
+        const char* stopsAt;
+    };
+    for (Case c : {Case{"BP FF00 E", "PC=FF00"}, Case{"BP FF03 E", "PC=FF03"}, Case{"BP 0402 W", "PC=FF05"}}) {
+        RunResult result = Run("wait_for_host", "",
+                               std::string("wait-screen @@@@ 5000\n"
+                                           "key F9\n"
+                                           "wait-screen \"Razav ][ Iriver Eriroror\" 5000\n"
+                                           "type ") +
+                                   c.breakpoint +
+                                   "\\n\n"
+                                   "type X\\n\n"
+                                   "wait-screen @@@@ 5000\n"
+                                   "reset\n"
+                                   "wait-screen " +
+                                   c.stopsAt +
+                                   " 5000\n"
+                                   "quit\n");
+        EXPECT_EQ(result.status, 0) << c.breakpoint << "\n" << result.err;
+    }
 }
 
 TEST_F(ProgramRun, LoadAndResetMidRunAndAFailedExpectation) {
