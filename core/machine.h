@@ -13,7 +13,7 @@
 #include "console/text_window.h"
 #include "core/attention.h"
 #include "core/clock.h"
-#include "core/cpu_state.h"
+#include "core/cpu/cpu_state.h"
 #include "core/host_interrupts.h"
 #include "core/io_page.h"
 #include "core/memory.h"
