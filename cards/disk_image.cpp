@@ -43,13 +43,21 @@ int ReadTrackBytes(DriveState& drive, uint8_t track, uint8_t* bytes) {
 
 // An image whose data is bounded (a 2MG file, whose data may be followed by
 // other chunks and whose header gives its length) does not grow.
+// A growth cut short (a full file system, a file-size limit) is undone: a
+// file left at a size between whole tracks could be read in another format
+// at the next start.
 int WriteTrackBytes(DriveState& drive, uint8_t track, const uint8_t* bytes) {
     const uint64_t start = TrackStart(drive, track);
+    const uint64_t end = drive.dataOffset + start + drive.format->trackBytes;
     if (drive.dataLength != kGrowingImage && start + drive.format->trackBytes > drive.dataLength) return EFBIG;
     errno = 0;
-    if (!drive.file.Seek(drive.dataOffset + start)) return LastError();
-    if (drive.file.Write(bytes, drive.format->trackBytes) < 0) return LastError();
-    return 0;
+    const int64_t size = drive.file.Size();
+    if (size < 0) return LastError();
+    int error = 0;
+    if (!drive.file.Seek(drive.dataOffset + start) || drive.file.Write(bytes, drive.format->trackBytes) < 0)
+        error = LastError();
+    if (error != 0 && end > static_cast<uint64_t>(size)) drive.file.Truncate(static_cast<uint64_t>(size));
+    return error;
 }
 
 // Sectors that the nibbles do not hold, or whose write was cut short, keep

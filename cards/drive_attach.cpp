@@ -130,6 +130,11 @@ void AttachImage(Machine& m, int slot, int index) {
     ImageLayout layout = DetectImageLayout(drive.fileName, drive.file, static_cast<uint64_t>(file.st_size));
     if (!layout.warning.empty()) Tell(layout.warning);
     bool protect = !openedForWriting || layout.writeProtected;
+    if (!protect && layout.orderFromContent) {
+        protect = true;
+        Tell(drive.fileName + ": ProDOS order found by its content; write-protected, so that no write changes how it "
+                              "is read (a .po name makes it writable)");
+    }
     if (!protect && LockedByAnotherProgram(drive.file)) {
         protect = true;
         Tell(drive.fileName + " is in use by another program; " + DriveName(slot, index) + " has it write-protected");

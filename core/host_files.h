@@ -30,6 +30,9 @@ public:
     // Bytes written, or -1 on an error.
     long Write(const void* source, size_t count);
     bool Seek(uint64_t offset);
+    // The file's size, or -1 on an error.
+    int64_t Size() const;
+    bool Truncate(uint64_t size);
     void Close();
     const std::string& Path() const { return path_; }
     int Descriptor() const { return fd_; }

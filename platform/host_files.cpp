@@ -88,6 +88,20 @@ bool HostFile::Seek(uint64_t offset) {
     return ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
 }
 
+int64_t HostFile::Size() const {
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0) return -1;
+    return static_cast<int64_t>(st.st_size);
+}
+
+bool HostFile::Truncate(uint64_t size) {
+    int result;
+    do {
+        result = fd_ < 0 ? -1 : ::ftruncate(fd_, static_cast<off_t>(size));
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
 void HostFile::Close() {
     if (fd_ >= 0) {
         ::close(fd_);

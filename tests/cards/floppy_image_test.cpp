@@ -150,14 +150,19 @@ TEST_F(DiskImage, SectorWithoutFieldsKeepsItsOwnBytes) {
 // Bytes past the end of the file read as zeros, and writing such a
 // track back extends the file.
 TEST_F(DiskImage, TrackBeyondTheEndOfTheFile) {
+    // A file that ends inside a track fits no format: it is read, but written
+    // never, since its next start could not tell how to read it.
     struct Case {
         const char* what;
         int track;
         size_t size;
-    } cases[] = {{"partly beyond", 35, test::kImage16Size + 1000}, {"wholly beyond", 38, test::kImage16Size}};
+        bool writable;
+    } cases[] = {{"partly beyond", 35, test::kImage16Size + 1000, false}, {"wholly beyond", 38, test::kImage16Size, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto image = InstallImage(c.size);
+        std::vector<uint8_t> image;
+        RunCapturingExit([&] { image = InstallImage(c.size); });
+        EXPECT_EQ(Drive(0).Has(kWriteProtected), !c.writable);
         SeekTracks(34);
         Read(kSwitchShiftData);  // the shared buffer holds track 34's random bytes
         SeekTracks(c.track - 34);
@@ -174,6 +179,10 @@ TEST_F(DiskImage, TrackBeyondTheEndOfTheFile) {
         WriteSector(0, fresh);
         Read(kSwitchMotorOff);
         auto written = ImageBytes("Floppy6A.dsk");
+        if (!c.writable) {
+            EXPECT_EQ(written, image);
+            continue;
+        }
         ASSERT_EQ(written.size(), start + 4096);
         std::copy(fresh.begin(), fresh.end(), expected.begin());
         EXPECT_EQ(std::vector<uint8_t>(written.begin() + start, written.end()), expected);
