@@ -5,9 +5,11 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <system_error>
 
 #include "cards/floppy_controller.h"
 #include "core/machine.h"
+#include "core/startup.h"
 
 namespace a2 {
 
@@ -59,6 +61,7 @@ void Detach(DriveState& drive) {
     drive.Clear(kDiskPresent | kWriteProtected | kFormat13 | kTrackLoaded | kTrackDirty);
     drive.unwrittenTracks.clear();
     drive.reportedError = 0;
+    drive.savedPath.clear();
     drive.UseLayout(ImageLayout{});
 }
 
@@ -72,6 +75,18 @@ std::string DiskNames(const FloppyControllerState& controller, int slot) {
         if (drive.Has(kWriteProtected)) names += " (protected)";
     }
     return names;
+}
+
+// The file named for the drive exists but did not open (its permissions, no
+// descriptor left): the drive stays empty, and that is told.
+void CannotOpen(Machine& m, DriveState& drive, int slot, int index, bool startUp) {
+    const int error = errno != 0 ? errno : EIO;
+    drive.file.Close();
+    std::string line = DriveName(slot, index) + ": cannot open " + drive.fileName + ": " +
+                       std::generic_category().message(error) + "; the drive is empty";
+    // At start-up a descriptor the host cannot give is error 0, as memory is.
+    if (startUp && (error == EMFILE || error == ENFILE)) FatalError(m, kNotEnoughMemory, line);
+    Tell(line);
 }
 
 }  // namespace
@@ -96,16 +111,17 @@ void OpenDiskImages(Machine& m) {
     }
     for (int slot = 0; slot < 8; ++slot)
         if (ControllerIn(m, slot))
-            for (int d = 0; d < 2; ++d) AttachImage(m, slot, d);
+            for (int d = 0; d < 2; ++d) AttachImage(m, slot, d, true);
 }
 
-void AttachImage(Machine& m, int slot, int index) {
+void AttachImage(Machine& m, int slot, int index, bool startUp) {
     namespace fs = std::filesystem;
     DriveState& drive = ControllerIn(m, slot)->drives[index];
     Detach(drive);
     if (drive.fileName.empty()) return;
     fs::path path = m.directory / drive.fileName;
     std::error_code ignored;
+    errno = 0;
     if (!fs::is_regular_file(path, ignored)) {
         if (drive.nameGiven) Tell(DriveName(slot, index) + ": no image file " + drive.fileName + "; the drive is empty");
         return;
@@ -118,7 +134,7 @@ void AttachImage(Machine& m, int slot, int index) {
     if (!openedForWriting) drive.file = HostFile::OpenForReading(m.directory, drive.fileName);
     struct stat file;
     if (!drive.file.IsOpen() || fstat(drive.file.Descriptor(), &file) != 0) {
-        drive.file.Close();
+        CannotOpen(m, drive, slot, index, startUp);
         return;
     }
     if (std::string holder = DriveHolding(m, file, slot, index); !holder.empty()) {
@@ -142,7 +158,10 @@ void AttachImage(Machine& m, int slot, int index) {
     if (protect && openedForWriting) {
         // Read-only from here on: no write can reach the file, and no lock is held.
         drive.file = HostFile::OpenForReading(m.directory, drive.fileName);
-        if (!drive.file.IsOpen()) return;
+        if (!drive.file.IsOpen()) {
+            CannotOpen(m, drive, slot, index, startUp);
+            return;
+        }
     }
     if (protect) drive.Set(kWriteProtected);
     drive.UseLayout(layout);

@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "core/startup.h"
 #include "platform/signals.h"
@@ -277,6 +279,75 @@ TEST_F(DiskImage, UnwrittenTrackSurvivesLoadingAnother) {
     EXPECT_EQ(outcome.standardError, "");
     EXPECT_TRUE(drive.unwrittenTracks.empty());
     EXPECT_EQ(ImageBytes("Floppy6A.dsk"), WithSector(image, 0, SectorSkew[5], fresh));
+}
+
+}  // namespace
+}  // namespace a2
+
+namespace a2 {
+namespace {
+
+// An image deleted or replaced (mv) while in its drive: each write-back goes
+// on into the open file and saves its whole content beside the name, the
+// change is told once, and the run ends with status 4. An image still in
+// place is written as always.
+TEST_F(DiskImage, ImageDeletedOrReplacedWhileInUseIsSavedBesideIt) {
+    struct Case {
+        const char* what;
+        void (*change)(const std::filesystem::path& image);
+        bool displaced;
+    } cases[] = {
+        {"still in place", [](const std::filesystem::path&) {}, false},
+        {"deleted", [](const std::filesystem::path& image) { std::filesystem::remove(image); }, true},
+        {"replaced by mv",
+         [](const std::filesystem::path& image) {
+             std::ofstream(image.string() + ".new") << "another file";
+             std::filesystem::rename(image.string() + ".new", image);
+         },
+         true},
+        {"renamed away",
+         [](const std::filesystem::path& image) { std::filesystem::rename(image, image.string() + ".old"); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            if (entry.path().filename().string().rfind("Floppy6A.dsk", 0) == 0) std::filesystem::remove(entry.path());
+        m.host.exitStatus = kExitSuccess;
+        auto image = InstallImage(test::kImage16Size);
+        const auto path = dir.path() / "Floppy6A.dsk";
+        c.change(path);
+        const std::string after = std::filesystem::exists(path) ? dir.Read("Floppy6A.dsk") : "";
+        auto sector = RandomBytes(256, 71);
+        WriteSector(2, sector);
+        auto motorOff = RunCapturingExit([&] { Read(kSwitchMotorOff); });
+        std::vector<std::filesystem::path> saved;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            if (entry.path().filename().string().rfind("Floppy6A.dsk.saved-", 0) == 0) saved.push_back(entry.path());
+        const auto written = WithSector(image, 0, SectorSkew[2], sector);
+        if (!c.displaced) {
+            EXPECT_EQ(motorOff.standardError, "");
+            EXPECT_TRUE(saved.empty());
+            EXPECT_EQ(ImageBytes("Floppy6A.dsk"), written);
+        } else {
+            ASSERT_EQ(saved.size(), 1u);
+            EXPECT_EQ(motorOff.standardError, path.string() + " was deleted or replaced while in use; its content is saved in " +
+                                                  saved[0].string() + "\n");
+            EXPECT_EQ(saved[0].filename().string().size(), std::string("Floppy6A.dsk.saved-YYYYMMDD-HHMMSS").size());
+            std::ifstream in(saved[0], std::ios::binary);
+            EXPECT_TRUE(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}) == written);
+            EXPECT_EQ(std::filesystem::exists(path) ? dir.Read("Floppy6A.dsk") : "", after) << "the name's file untouched";
+        }
+        WriteSector(3, RandomBytes(256, 72));
+        auto end = RunCapturingExit([&] { ShutDown(m); });
+        EXPECT_EQ(end.standardError, "") << "told once";
+        EXPECT_EQ(end.code, c.displaced ? kExitLostDiskData : kExitSuccess);
+        if (c.displaced) {
+            std::ifstream in(saved[0], std::ios::binary);
+            EXPECT_TRUE(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}) ==
+                        WithSector(written, 0, SectorSkew[3], RandomBytes(256, 72)))
+                << "saved again at the last write-back";
+        }
+    }
 }
 
 }  // namespace
