@@ -147,7 +147,7 @@ int Run(const Options& options, Machine& machine) {
     machine.platform.serialPorts = &serialPorts;
     TickSource ticks;
     machine.platform.interrupts = &ticks;
-    WallPacer pacer;
+    WallPacer pacer(machine);
     machine.platform.pacer = &pacer;
     machine.timer.slowdownCount = options.slowdown;
     std::unique_ptr<SdlAudio> audio = options.audio ? SdlAudio::Open() : nullptr;

@@ -1,5 +1,6 @@
 #include "platform/automation/machine_script_host.h"
 
+#include <cassert>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -31,6 +32,12 @@ void MachineScriptHost::SendScanCodes(const std::vector<uint8_t>& bytes) {
 bool MachineScriptHost::ScanCodesPending() const { return m_.host.queueTail.load() != m_.host.queueHead.load(); }
 
 bool MachineScriptHost::KeyWaiting() const { return (m_.keyboard.hostKeyLatch.load() & 0x80) != 0; }
+
+bool MachineScriptHost::DebuggerEntryPending() const {
+    // The run state is the emulation thread's; it holds still only between steps.
+    assert(time_ == Time::Steps);
+    return (m_.attention.flags.load() & kEventDebugger) != 0 && !m_.run.debuggerActive;
+}
 
 bool MachineScriptHost::CapsLockOn() const { return (m_.keyboard.state.load() & 0x80) != 0; }
 

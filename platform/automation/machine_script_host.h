@@ -34,6 +34,7 @@ public:
     void SendScanCodes(const std::vector<uint8_t>& bytes) override;
     bool ScanCodesPending() const override;
     bool KeyWaiting() const override;
+    bool DebuggerEntryPending() const override;
     bool CapsLockOn() const override;
     std::string ScreenText() const override;
     bool WriteScreenshot(const std::string& path, std::string& error) override;

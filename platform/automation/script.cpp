@@ -52,6 +52,7 @@ bool ParseChords(const std::string& rest, ScriptStep& step, const std::string& v
         std::optional<std::vector<PcKey>> chord = ChordByName(word);
         if (!chord) return error = "unknown key " + word, false;
         step.chords.push_back(*chord);
+        step.names.push_back(word);
     }
     if (step.chords.empty()) return error = verb + " needs key names", false;
     return true;

@@ -20,6 +20,7 @@ struct ScriptStep {
     int milliseconds = 0;       // Wait, WaitScreen
     std::string text;           // Type (escapes resolved), WaitScreen, Screen, Screenshot and Load file
     std::vector<std::vector<PcKey>> chords;  // Key, Hold, Release: each chord holds its keys, pressed in order
+    std::vector<std::string> names;          // each chord as written, for messages
     uint16_t address = 0;       // Peek, ExpectMemory, Poke, Load
     unsigned length = 0;        // Peek
     std::vector<uint8_t> bytes;  // ExpectMemory, Poke

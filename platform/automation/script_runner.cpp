@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "platform/automation/cp437.h"
 #include "platform/option_files.h"
@@ -21,43 +22,73 @@ constexpr int kKeyPollMs = 1;
 constexpr int kKeyTakenLimitMs = 1000;
 constexpr PcKey kShiftKey{0x2A, false};
 
-// Waits until done() or the limit; false when the program ended first.
+enum class Waited { Done, TimedOut, Ended };
+
 template <typename Done>
-bool WaitUntil(ScriptHost& host, int limitMs, int pollMs, Done done) {
+Waited WaitUntil(ScriptHost& host, int limitMs, int pollMs, Done done) {
     for (int waited = 0; !done(); waited += pollMs) {
-        if (host.Ended()) return false;
-        if (waited >= limitMs) return true;
+        if (host.Ended()) return Waited::Ended;
+        if (waited >= limitMs) return Waited::TimedOut;
         host.Advance(pollMs);
     }
-    return true;
+    return Waited::Done;
 }
 
-bool Send(ScriptHost& host, const std::vector<uint8_t>& bytes) {
-    host.SendScanCodes(bytes);
-    return WaitUntil(host, kKeyTakenLimitMs, kKeyPollMs, [&] { return !host.ScanCodesPending(); });
-}
-
-bool Press(ScriptHost& host, const std::vector<PcKey>& chord) {
-    for (const PcKey& key : chord)
-        if (!Send(host, MakeCode(key))) return false;
-    if (!WaitUntil(host, kKeyTakenLimitMs, kKeyPollMs, [&] { return !host.KeyWaiting(); })) return false;
-    for (auto key = chord.rbegin(); key != chord.rend(); ++key)
-        if (!Send(host, BreakCode(*key))) return false;
-    return true;
-}
-
-// Sends the make (hold) or break (release) codes of each chord's keys.
-bool HoldOrRelease(ScriptHost& host, const std::vector<std::vector<PcKey>>& chords, bool hold) {
-    for (const auto& chord : chords) {
-        if (hold) {
-            for (const PcKey& key : chord)
-                if (!Send(host, MakeCode(key))) return false;
-        } else {
-            for (auto key = chord.rbegin(); key != chord.rend(); ++key)
-                if (!Send(host, BreakCode(*key))) return false;
-        }
+KeyResult AsKeyResult(Waited waited) {
+    switch (waited) {
+        case Waited::Done: return KeyResult::Taken;
+        case Waited::TimedOut: return KeyResult::NotTaken;
+        case Waited::Ended: break;
     }
-    return true;
+    return KeyResult::Ended;
+}
+
+KeyResult Send(ScriptHost& host, const std::vector<uint8_t>& bytes) {
+    host.SendScanCodes(bytes);
+    return AsKeyResult(WaitUntil(host, kKeyTakenLimitMs, kKeyPollMs, [&] { return !host.ScanCodesPending(); }));
+}
+
+KeyResult SendEach(ScriptHost& host, const std::vector<PcKey>& keys, std::vector<uint8_t> (*code)(PcKey)) {
+    for (const PcKey& key : keys)
+        if (KeyResult sent = Send(host, code(key)); sent != KeyResult::Taken) return sent;
+    return KeyResult::Taken;
+}
+
+KeyResult Press(ScriptHost& host, const std::vector<PcKey>& chord) {
+    if (KeyResult made = SendEach(host, chord, MakeCode); made != KeyResult::Taken) return made;
+    KeyResult taken = AsKeyResult(WaitUntil(host, kKeyTakenLimitMs, kKeyPollMs, [&] { return !host.KeyWaiting(); }));
+    if (taken != KeyResult::Taken) return taken;
+    return SendEach(host, {chord.rbegin(), chord.rend()}, BreakCode);
+}
+
+// A key that calls the debugger is taken once the debugger has control: keys
+// sent before would be cleared away as it takes it.
+KeyResult PressForDebugger(ScriptHost& host, const std::vector<PcKey>& chord) {
+    if (KeyResult pressed = Press(host, chord); pressed != KeyResult::Taken) return pressed;
+    return AsKeyResult(WaitUntil(host, kKeyTakenLimitMs, kKeyPollMs, [&] { return !host.DebuggerEntryPending(); }));
+}
+
+// Sends the make (hold) or break (release) codes of each chord's keys; names
+// the chord that was not taken.
+KeyResult HoldOrRelease(ScriptHost& host, const ScriptStep& step, bool hold, std::string& name) {
+    for (size_t i = 0; i < step.chords.size(); ++i) {
+        const auto& chord = step.chords[i];
+        KeyResult sent = hold ? SendEach(host, chord, MakeCode) : SendEach(host, {chord.rbegin(), chord.rend()}, BreakCode);
+        if (sent != KeyResult::Taken) return name = step.names[i], sent;
+    }
+    return KeyResult::Taken;
+}
+
+// A typed character by the name the key step gives its key.
+std::string CharacterKeyName(char c) {
+    switch (c) {
+        case '\n': return "ENTER";
+        case '\x1B': return "ESC";
+        case '\t': return "TAB";
+        case '\b': return "BACKSPACE";
+        case ' ': return "SPACE";
+        default: return std::string(1, c);
+    }
 }
 
 // Lines of 16 bytes, each after its address: "0300: A9 00 60".
@@ -98,18 +129,21 @@ bool WriteText(ScriptHost& host, const std::string& path, const std::string& tex
 
 }  // namespace
 
-bool TypeText(ScriptHost& host, const std::string& text) {
-    for (char c : text) {
-        TypedKey typed = *KeyForCharacter(c);
-        bool shift = typed.shift;
+TypeOutcome TypeText(ScriptHost& host, const std::string& text) {
+    TypeOutcome outcome;
+    for (; outcome.typed < text.size(); ++outcome.typed) {
+        char c = text[outcome.typed];
+        std::optional<TypedKey> typed = KeyForCharacter(c);
+        if (!typed) return outcome.result = KeyResult::NoKey, outcome;
+        bool shift = typed->shift;
         // The emulated keyboard starts with Caps Lock on: a capital needs no Shift then.
-        if (typed.letter) shift = (std::isupper(static_cast<unsigned char>(c)) != 0) != host.CapsLockOn();
+        if (typed->letter) shift = (std::isupper(static_cast<unsigned char>(c)) != 0) != host.CapsLockOn();
         std::vector<PcKey> chord;
         if (shift) chord.push_back(kShiftKey);
-        chord.push_back(typed.key);
-        if (!Press(host, chord)) return false;
+        chord.push_back(typed->key);
+        if ((outcome.result = Press(host, chord)) != KeyResult::Taken) return outcome;
     }
-    return true;
+    return outcome;
 }
 
 std::string ScreenAsUtf8(const std::string& screen) {
@@ -127,23 +161,35 @@ ScriptResult RunScript(const std::vector<ScriptStep>& steps, ScriptHost& host, s
             failure = "script line " + std::to_string(step.line) + " (" + step.source + "): " + why;
             return ScriptResult::Failed;
         };
+        // A key not taken fails the step: what follows would go astray.
+        auto keyFailed = [&](KeyResult result, const std::string& name) {
+            if (result == KeyResult::Ended) return ScriptResult::Ended;
+            if (result == KeyResult::NoKey) return fail("no PC key types '" + name + "'");
+            return fail("key " + name + " not taken within " + std::to_string(kKeyTakenLimitMs) + " ms");
+        };
         if (host.Ended()) return ScriptResult::Ended;
         switch (step.kind) {
             case ScriptStep::Kind::Wait:
                 host.Advance(step.milliseconds);
                 if (host.Ended()) return ScriptResult::Ended;
                 break;
-            case ScriptStep::Kind::Type:
-                if (!TypeText(host, step.text)) return ScriptResult::Ended;
+            case ScriptStep::Kind::Type: {
+                TypeOutcome typed = TypeText(host, step.text);
+                if (typed.result != KeyResult::Taken) return keyFailed(typed.result, CharacterKeyName(step.text[typed.typed]));
                 break;
+            }
             case ScriptStep::Kind::Key:
-                for (const auto& chord : step.chords)
-                    if (!Press(host, chord)) return ScriptResult::Ended;
+                for (size_t i = 0; i < step.chords.size(); ++i)
+                    if (KeyResult pressed = PressForDebugger(host, step.chords[i]); pressed != KeyResult::Taken)
+                        return keyFailed(pressed, step.names[i]);
                 break;
             case ScriptStep::Kind::Hold:
-            case ScriptStep::Kind::Release:
-                if (!HoldOrRelease(host, step.chords, step.kind == ScriptStep::Kind::Hold)) return ScriptResult::Ended;
+            case ScriptStep::Kind::Release: {
+                std::string name;
+                KeyResult sent = HoldOrRelease(host, step, step.kind == ScriptStep::Kind::Hold, name);
+                if (sent != KeyResult::Taken) return keyFailed(sent, name);
                 break;
+            }
             case ScriptStep::Kind::Peek: {
                 std::vector<uint8_t> bytes;
                 if (!host.PeekMemory(step.address, step.length, bytes)) return ScriptResult::Ended;
@@ -161,10 +207,10 @@ ScriptResult RunScript(const std::vector<ScriptStep>& steps, ScriptHost& host, s
                 if (!host.PokeMemory(step.address, step.bytes)) return ScriptResult::Ended;
                 break;
             case ScriptStep::Kind::Load: {
-                // Like --load: only what fits below the end of RAM is read.
+                // Like --load: only what fits below the end of RAM is read (TooLong).
                 std::string text;
-                if (ReadOptionFile(step.text, kRamEnd - step.address, text) == OptionFileResult::Unreadable)
-                    return fail("cannot read " + step.text);
+                OptionFileResult read = ReadOptionFile(step.text, kRamEnd - step.address, text);
+                if (read != OptionFileResult::Read && read != OptionFileResult::TooLong) return fail("cannot read " + step.text);
                 if (!host.PokeMemory(step.address, std::vector<uint8_t>(text.begin(), text.end())))
                     return ScriptResult::Ended;
                 break;
@@ -176,11 +222,10 @@ ScriptResult RunScript(const std::vector<ScriptStep>& steps, ScriptHost& host, s
                 if (!host.SetTrace(step.on)) return ScriptResult::Ended;
                 break;
             case ScriptStep::Kind::WaitScreen: {
-                bool found = false;
-                if (!WaitUntil(host, step.milliseconds, kScreenPollMs,
-                               [&] { return found = host.ScreenText().find(step.text) != std::string::npos; }))
-                    return ScriptResult::Ended;
-                if (!found) return fail("text not on the screen within " + std::to_string(step.milliseconds) + " ms");
+                Waited found = WaitUntil(host, step.milliseconds, kScreenPollMs,
+                                         [&] { return host.ScreenText().find(step.text) != std::string::npos; });
+                if (found == Waited::Ended) return ScriptResult::Ended;
+                if (found == Waited::TimedOut) return fail("text not on the screen within " + std::to_string(step.milliseconds) + " ms");
                 break;
             }
             case ScriptStep::Kind::Screen: {

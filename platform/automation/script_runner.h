@@ -21,6 +21,10 @@ public:
     virtual bool ScanCodesPending() const = 0;
     // A key has reached the latches and nobody has taken it yet.
     virtual bool KeyWaiting() const = 0;
+    // A key asked for the debugger, which has not taken control yet (it does
+    // at the next timer tick, and then clears the keyboard strobe). Read
+    // between steps, while the machine stands still.
+    virtual bool DebuggerEntryPending() const = 0;
     virtual bool CapsLockOn() const = 0;
     // The 40 x 25 text screen: 1,000 characters of the PC character set, row by row.
     virtual std::string ScreenText() const = 0;
@@ -45,10 +49,19 @@ enum class ScriptResult { Finished, Quit, Failed, Ended };
 // failure names the step and the reason when the result is Failed.
 ScriptResult RunScript(const std::vector<ScriptStep>& steps, ScriptHost& host, std::string& failure);
 
+// How a key went: taken by the program or the debugger, not taken within a
+// second of emulated time, a character no PC key types, or the program ended.
+enum class KeyResult { Taken, NotTaken, NoKey, Ended };
+
+struct TypeOutcome {
+    KeyResult result = KeyResult::Taken;
+    size_t typed = 0;  // the characters taken before the one that stopped it
+};
+
 // Types text as the type step does, through the keyboard path: each key waits
-// until the program or the debugger took it, or a second. Every character must
-// have a PC key (KeyForCharacter). False when the program ended first.
-bool TypeText(ScriptHost& host, const std::string& text);
+// until the program or the debugger took it, or a second; it stops at the
+// first key that is not taken.
+TypeOutcome TypeText(ScriptHost& host, const std::string& text);
 
 // The screen as 25 lines of text in UTF-8.
 std::string ScreenAsUtf8(const std::string& screen);

@@ -47,7 +47,13 @@ void ClipboardPaste::TypePending() {
                 return;
             }
         }
-        TypeText(host, keys);
+        // A key the program does not take within its second is passed by, as
+        // one typed too soon on a real keyboard is lost; the rest is typed.
+        for (size_t from = 0; from < keys.size();) {
+            TypeOutcome typed = TypeText(host, keys.substr(from));
+            if (typed.result != KeyResult::NotTaken) break;
+            from += typed.typed + 1;
+        }
     }
 }
 

@@ -30,7 +30,7 @@ SpeedControl::SpeedControl(Machine& m) : m_(m), paced_(m.clock.speed.load()) {
 
 void SpeedControl::Toggle() {
     unsigned now = m_.clock.speed.load();
-    m_.clock.speed = now == kMaxSpeed ? paced_ : kMaxSpeed;
+    SetSpeed(m_, now == kMaxSpeed ? paced_ : kMaxSpeed);
     measuredMhz_ = 0;
     sinceMs_ = 0;
 }

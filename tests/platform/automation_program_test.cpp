@@ -58,6 +58,29 @@ TEST_F(AutomationProgram, FailedStepEndsWithStatusOneNamingIt) {
     EXPECT_EQ(result.err, "apple2: script line 1 (wait-screen NEVER 100): text not on the screen within 100 ms\n");
 }
 
+// The echo program reads every key: typed before the debugger had control,
+// they would go to it, and the debugger would wait for its command.
+TEST_F(AutomationProgram, KeysTypedRightAfterF9ReachTheDebugger) {
+    auto result = Run("--load echo.bin@300 --run 300 --timeout 20",
+                      "wait-screen @@@@ 5000\n"
+                      "key F9\n"
+                      "type D 300\\n\n"
+                      "wait-screen \"0300  AD 51 C0 A2 00\" 5000\n"
+                      "type X\\n\n"
+                      "type OK\n"
+                      "wait-screen OK 5000\n"
+                      "quit\n");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+}
+
+// With no program reading the keyboard a typed key is never taken.
+TEST_F(AutomationProgram, AKeyNobodyTakesFailsTheStep) {
+    auto result = Run("--timeout 20", "wait 10\ntype RUN\nquit\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "apple2: script line 2 (type RUN): key R not taken within 1000 ms\n");
+}
+
 TEST_F(AutomationProgram, TimeoutEndsWithStatusOne) {
     auto result = Run("--timeout 0.3");
     EXPECT_EQ(result.status, 1);

@@ -164,13 +164,23 @@ TEST(ScriptParser, RejectsMalformedLinesWithTheirNumber) {
 }
 
 // A host that records the scan codes and the time it let pass, and serves a
-// fixed screen.
+// fixed screen. Its keyboard can be made to take no scan codes, or to leave
+// every key in the latches; F9 can call a debugger that takes control late.
 class FakeHost : public ScriptHost {
 public:
     void Advance(int milliseconds) override { advanced += milliseconds; }
-    void SendScanCodes(const std::vector<uint8_t>& bytes) override { sent.insert(sent.end(), bytes.begin(), bytes.end()); }
-    bool ScanCodesPending() const override { return false; }
-    bool KeyWaiting() const override { return false; }
+    void SendScanCodes(const std::vector<uint8_t>& bytes) override {
+        for (uint8_t code : bytes) {
+            sent.push_back(code);
+            sentAt.push_back(advanced);
+            if (code == 0x43 && debuggerControlAfterMs >= 0) debuggerCalledAt = advanced;
+        }
+    }
+    bool ScanCodesPending() const override { return !takesScanCodes; }
+    bool KeyWaiting() const override { return !takesKeys; }
+    bool DebuggerEntryPending() const override {
+        return debuggerCalledAt >= 0 && advanced < debuggerCalledAt + debuggerControlAfterMs;
+    }
     bool CapsLockOn() const override { return capsLock; }
     std::string ScreenText() const override { return screen; }
     bool WriteScreenshot(const std::string& path, std::string&) override {
@@ -197,7 +207,12 @@ public:
     }
 
     std::vector<uint8_t> sent;
+    std::vector<int> sentAt;  // the emulated time at which each byte was sent
     int advanced = 0;
+    bool takesScanCodes = true;
+    bool takesKeys = true;
+    int debuggerControlAfterMs = -1;  // F9 calls no debugger
+    int debuggerCalledAt = -1;
     std::string out;
     std::vector<std::string> shots;
     std::string screen = std::string(1000, ' ');
@@ -219,6 +234,56 @@ TEST(ScriptRunner, TypesWithTheShiftsThePcKeyboardNeeds) {
     host.capsLock = false;
     EXPECT_EQ(RunScript(Parse("type A\n"), host, failure), ScriptResult::Finished);
     EXPECT_EQ(host.sent, (std::vector<uint8_t>{0x2A, 0x1E, 0x9E, 0xAA}));
+}
+
+// There is no type-ahead: a key nobody takes within its second of emulated
+// time fails the step, named, and nothing after it is sent.
+TEST(ScriptRunner, AKeyNotTakenWithinItsSecondFailsTheStepNamingIt) {
+    struct Case {
+        const char* script;
+        bool takesScanCodes, takesKeys;
+        const char* failure;
+        std::vector<uint8_t> sent;
+    } cases[] = {
+        {"type ab", true, false, "script line 1 (type ab): key a not taken within 1000 ms", {0x1E}},
+        {"type \\n", true, false, "script line 1 (type \\n): key ENTER not taken within 1000 ms", {0x1C}},
+        {"type  x", false, true, "script line 1 (type  x): key SPACE not taken within 1000 ms", {0x39}},
+        {"key ctrl+c F1", false, true, "script line 1 (key ctrl+c F1): key ctrl+c not taken within 1000 ms", {0x1D}},
+        {"key SPACE", true, false, "script line 1 (key SPACE): key SPACE not taken within 1000 ms", {0x39}},
+        {"hold CTRL RSHIFT", false, true, "script line 1 (hold CTRL RSHIFT): key CTRL not taken within 1000 ms", {0x1D}},
+        {"release ALT", false, true, "script line 1 (release ALT): key ALT not taken within 1000 ms", {0xB8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        FakeHost host;
+        host.takesScanCodes = c.takesScanCodes;
+        host.takesKeys = c.takesKeys;
+        host.capsLock = false;
+        std::string failure;
+        EXPECT_EQ(RunScript(Parse(std::string(c.script) + "\nscreenshot never.png\n"), host, failure), ScriptResult::Failed);
+        EXPECT_EQ(failure, c.failure);
+        EXPECT_EQ(host.sent, c.sent);
+        EXPECT_EQ(host.advanced, 1000) << "a second of emulated time";
+        EXPECT_TRUE(host.shots.empty());
+    }
+}
+
+// The debugger clears the keyboard strobe as it takes control: a key step
+// that calls it ends only once it has, so the next step's keys reach it.
+TEST(ScriptRunner, AKeyThatCallsTheDebuggerWaitsUntilItHasControl) {
+    FakeHost host;
+    host.debuggerControlAfterMs = 40;
+    std::string failure;
+    EXPECT_EQ(RunScript(Parse("key F9\ntype D\n"), host, failure), ScriptResult::Finished) << failure;
+    ASSERT_EQ(host.sent, (std::vector<uint8_t>{0x43, 0xC3, 0x20, 0xA0}));
+    EXPECT_EQ(host.sentAt[2], 40) << "typed once the debugger has control";
+    EXPECT_EQ(host.advanced, 40);
+
+    FakeHost late;
+    late.debuggerControlAfterMs = 5000;
+    EXPECT_EQ(RunScript(Parse("key F9\ntype D\n"), late, failure), ScriptResult::Failed);
+    EXPECT_EQ(failure, "script line 1 (key F9): key F9 not taken within 1000 ms");
+    EXPECT_EQ(late.sent, (std::vector<uint8_t>{0x43, 0xC3}));
 }
 
 TEST(ScriptRunner, ChordsHoldTheFirstKeysAndReleaseInReverse) {
