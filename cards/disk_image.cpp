@@ -82,13 +82,11 @@ int WriteNibbles(Machine& m, DriveState& drive, uint8_t track, const uint8_t* ni
     return WriteTrackBytes(drive, track, buffers.trackData);
 }
 
-void Tell(const std::string& line) { WriteStandardError(line.data(), line.size()); }
-
 void ReportFailure(DriveState& drive, uint8_t track, int error) {
     if (error == drive.reportedError) return;
     drive.reportedError = error;
     Tell(drive.file.Path() + ": track " + std::to_string(track) +
-         " not written back: " + std::generic_category().message(error) + "\n");
+         " not written back: " + std::generic_category().message(error));
 }
 
 void ForgetReportWhenAllWritten(DriveState& drive) {
@@ -143,11 +141,10 @@ void SaveWhenDisplaced(DriveState& drive) {
         if (!Displaced(drive)) return;
         drive.savedPath = SavedName(drive.file.Path());
         ++drive.filesDisplaced;
-        Tell(drive.file.Path() + " was deleted or replaced while in use; its content is saved in " + drive.savedPath +
-             "\n");
+        Tell(drive.file.Path() + " was deleted or replaced while in use; its content is saved in " + drive.savedPath);
     }
     if (int error = SaveContent(drive))
-        Tell(drive.savedPath + ": not saved: " + std::generic_category().message(error) + "\n");
+        Tell(drive.savedPath + ": not saved: " + std::generic_category().message(error));
 }
 
 }  // namespace
@@ -184,14 +181,21 @@ void LoadTrack(Machine& m, DriveState& drive) {
         drive.Set(kTrackLoaded | kTrackDirty);
         return;
     }
-    if (drive.format->IsNibbles()) {
-        if (ReadTrackBytes(drive, track, drive.nibbleTrack) != 0) return;
-    } else {
-        CodecBuffers& buffers = Buffers(m);
-        if (ReadTrackBytes(drive, track, buffers.trackData) != 0) return;
-        NibblizeTrack(*drive.format, track, buffers, drive.nibbleTrack);
-    }
     std::memset(drive.nibbleRun, 0, sizeof drive.nibbleRun);
+    CodecBuffers& buffers = Buffers(m);
+    uint8_t* bytes = drive.format->IsNibbles() ? drive.nibbleTrack : buffers.trackData;
+    if (int error = ReadTrackBytes(drive, track, bytes)) {
+        // Told once; the track then holds no nibble at all, as an unformatted
+        // one, rather than the previous track's under this track's number.
+        if (error != drive.reportedReadError)
+            Tell(drive.file.Path() + ": track " + std::to_string(track) +
+                 " not read: " + std::generic_category().message(error) + "; it reads as holding no data");
+        drive.reportedReadError = error;
+        std::memset(drive.nibbleTrack, 0, sizeof drive.nibbleTrack);
+    } else {
+        drive.reportedReadError = 0;
+        if (!drive.format->IsNibbles()) NibblizeTrack(*drive.format, track, buffers, drive.nibbleTrack);
+    }
     drive.nibbleTrackNumber = track;
     drive.Set(kTrackLoaded);
 }
@@ -228,7 +232,7 @@ int WriteBackForExit(Machine& m, DriveState& drive) {
     std::sort(lost.begin(), lost.end());
     const std::string reason = std::generic_category().message(drive.reportedError);
     for (uint8_t track : lost)
-        Tell(drive.file.Path() + ": track " + std::to_string(track) + " lost, not written back: " + reason + "\n");
+        Tell(drive.file.Path() + ": track " + std::to_string(track) + " lost, not written back: " + reason);
     return static_cast<int>(lost.size()) + drive.filesDisplaced;
 }
 

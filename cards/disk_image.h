@@ -59,6 +59,7 @@ struct DriveState {
     std::map<uint8_t, HeldTrack> unwrittenTracks;
     // The last write-back error reported, so that a lasting one is told once.
     int reportedError = 0;
+    int reportedReadError = 0;  // the same for reading a track
     // Once the file's name no longer leads to the open file (deleted, or
     // replaced by another), where each write-back also saves its whole content.
     std::string savedPath;
@@ -78,8 +79,9 @@ struct FloppySharedState : CardState {
     CodecBuffers buffers;
 };
 
-// Encodes the track under the head into NibbleTrack; on a read failure the
-// track stays unloaded. Bytes past the end of the file count as zeros.
+// Encodes the track under the head into NibbleTrack. Bytes past the end of
+// the file count as zeros. A track that cannot be read is told once (again
+// only when the error changes) and holds no nibbles, as an unformatted one.
 void LoadTrack(Machine& m, DriveState& drive);
 
 // Decodes NibbleTrack over the track's bytes as they stand in the file and

@@ -23,11 +23,6 @@ std::string DriveName(int slot, int drive) {
     return "slot " + std::to_string(slot) + " drive " + std::to_string(drive + 1);
 }
 
-void Tell(const std::string& line) {
-    std::string text = "apple2: " + line + "\n";
-    WriteStandardError(text.data(), text.size());
-}
-
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // The drive, other than the one at (slot, drive), that holds the file, as its name.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 #include <utility>
 
 namespace a2 {
@@ -118,6 +119,16 @@ void WriteStandardError(const void* bytes, size_t count) {
         p += n;
         count -= static_cast<size_t>(n);
     }
+}
+
+std::string MessageLine(std::string_view line) {
+    std::string text = "apple2: ";
+    return text.append(line).append("\n");
+}
+
+void Tell(std::string_view line) {
+    const std::string text = MessageLine(line);
+    WriteStandardError(text.data(), text.size());
 }
 
 }  // namespace a2

@@ -201,7 +201,7 @@ TEST_F(DiskImage, FailedWriteBackIsToldAndRetried) {
     drive.file = HostFile::OpenForReading(dir.path(), "Floppy6A.dsk");  // writes now fail
     auto first = RunCapturingExit([&] { Read(kSwitchMotorOff); });
     EXPECT_EQ(first.standardError,
-              (dir.path() / "Floppy6A.dsk").string() + ": track 0 not written back: Bad file descriptor\n");
+              "apple2: " + (dir.path() / "Floppy6A.dsk").string() + ": track 0 not written back: Bad file descriptor\n");
     EXPECT_TRUE(drive.Has(kTrackDirty));
     auto second = RunCapturingExit([&] { Read(kSwitchMotorOff); });
     EXPECT_EQ(second.standardError, "") << "the same failure is told once";
@@ -225,8 +225,8 @@ TEST_F(DiskImage, LostTracksAreNamedAtTheEnd) {
     EXPECT_TRUE(outcome.exited);
     EXPECT_EQ(outcome.code, kExitLostDiskData);
     const std::string path = (dir.path() / "Floppy6A.dsk").string();
-    EXPECT_EQ(outcome.standardError, path + ": track 0 lost, not written back: Bad file descriptor\n" + path +
-                                         ": track 2 lost, not written back: Bad file descriptor\n");
+    EXPECT_EQ(outcome.standardError, "apple2: " + path + ": track 0 lost, not written back: Bad file descriptor\napple2: " +
+                                         path + ": track 2 lost, not written back: Bad file descriptor\n");
 }
 
 // Beyond a file-size limit the write fails like any other instead of the
@@ -330,7 +330,7 @@ TEST_F(DiskImage, ImageDeletedOrReplacedWhileInUseIsSavedBesideIt) {
             EXPECT_EQ(ImageBytes("Floppy6A.dsk"), written);
         } else {
             ASSERT_EQ(saved.size(), 1u);
-            EXPECT_EQ(motorOff.standardError, path.string() + " was deleted or replaced while in use; its content is saved in " +
+            EXPECT_EQ(motorOff.standardError, "apple2: " + path.string() + " was deleted or replaced while in use; its content is saved in " +
                                                   saved[0].string() + "\n");
             EXPECT_EQ(saved[0].filename().string().size(), std::string("Floppy6A.dsk.saved-YYYYMMDD-HHMMSS").size());
             std::ifstream in(saved[0], std::ios::binary);
@@ -348,6 +348,38 @@ TEST_F(DiskImage, ImageDeletedOrReplacedWhileInUseIsSavedBesideIt) {
                 << "saved again at the last write-back";
         }
     }
+}
+
+}  // namespace
+}  // namespace a2
+
+namespace a2 {
+namespace {
+
+// A track that cannot be read is told once and reads as a track without any
+// nibble, never as the previous track's nibbles under its number.
+TEST_F(DiskImage, UnreadableTrackIsToldOnceAndHoldsNoData) {
+    auto image = InstallImage(test::kImage16Size);
+    DriveState& drive = Drive(0);
+    Read(kSwitchShiftData);  // track 0 loaded
+    drive.file.Close();      // every read fails from here on
+    const std::string path = (dir.path() / "Floppy6A.dsk").string();
+    auto first = RunCapturingExit([&] {
+        SeekTracks(1);
+        for (int i = 0; i < 2 * 6128; ++i) ASSERT_LT(Read(kSwitchShiftData), 0x80) << "nibble " << i;
+    });
+    EXPECT_EQ(first.standardError,
+              "apple2: " + path + ": track 1 not read: Input/output error; it reads as holding no data\n");
+    auto again = RunCapturingExit([&] {
+        SeekTracks(1);
+        Read(kSwitchShiftData);
+    });
+    EXPECT_EQ(again.standardError, "") << "the same failure is told once";
+
+    drive.file = HostFile::OpenForReadingAndWriting(dir.path(), "Floppy6A.dsk");
+    SeekTracks(1);
+    EXPECT_EQ(ReadSector(0), std::vector<uint8_t>(image.begin() + 3 * 4096, image.begin() + 3 * 4096 + 256))
+        << "readable again once the file is";
 }
 
 }  // namespace

@@ -240,7 +240,7 @@ TEST_F(ImageFormat, TwoImgDoesNotGrowIntoItsChunks) {
     SeekTracks(35);
     WriteSector(0, RandomBytes(256, 13));
     auto outcome = RunCapturingExit([&] { Read(kSwitchMotorOff); });
-    EXPECT_EQ(outcome.standardError, dir.path().string() + "/disk.2mg: track 35 not written back: File too large\n");
+    EXPECT_EQ(outcome.standardError, "apple2: " + dir.path().string() + "/disk.2mg: track 35 not written back: File too large\n");
     EXPECT_TRUE(Drive(0).Has(kTrackDirty));
     EXPECT_EQ(ImageBytes("disk.2mg"), file);
 }

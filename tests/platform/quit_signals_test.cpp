@@ -80,7 +80,7 @@ TEST(QuitSignals, ImageDeletedOrReplacedMeanwhileIsSavedAndEndsWithFour) {
                 saved = entry.path().filename().string();
         ASSERT_FALSE(saved.empty());
         EXPECT_EQ(disk.dir.Read("err.txt"),
-                  "./Floppy6A.dsk was deleted or replaced while in use; its content is saved in ./" + saved + "\n");
+                  "apple2: ./Floppy6A.dsk was deleted or replaced while in use; its content is saved in ./" + saved + "\n");
         EXPECT_TRUE(disk.dir.Read(saved) == disk.WrittenImage());
         EXPECT_EQ(replaced ? disk.dir.Read("Floppy6A.dsk") : "", replaced ? "another file" : "");
     }
