@@ -9,7 +9,7 @@
 #include <iterator>
 
 #include "core/startup.h"
-#include "platform/signals.h"
+#include "host/signals.h"
 #include "tests/cards/floppy_fixture.h"
 #include "tests/support/capture_stderr.h"
 
