@@ -2,16 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <ctime>
 #include <cstring>
 #include <string>
 #include <system_error>
 
+#include "cards/image_file.h"
 #include "core/machine.h"
 
 namespace a2 {
@@ -93,57 +89,16 @@ void ForgetReportWhenAllWritten(DriveState& drive) {
     if (!drive.HoldsUnwrittenData()) drive.reportedError = 0;
 }
 
-// Whether the file's name leads to another file than the open one, or to none.
-bool Displaced(const DriveState& drive) {
-    struct stat named {}, open {};
-    if (fstat(drive.file.Descriptor(), &open) != 0) return false;
-    return stat(drive.file.Path().c_str(), &named) != 0 || named.st_dev != open.st_dev || named.st_ino != open.st_ino;
-}
-
-std::string SavedName(const std::string& path) {
-    std::time_t now = std::time(nullptr);
-    std::tm local {};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    return path + ".saved-" + stamp;
-}
-
-// Copies the open file's whole content to drive.savedPath; 0 or the host's error.
-int SaveContent(DriveState& drive) {
-    int out;
-    do {
-        out = open(drive.savedPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    } while (out < 0 && errno == EINTR);
-    if (out < 0) return LastError();
-    int error = drive.file.Seek(0) ? 0 : LastError();
-    uint8_t block[65536];
-    for (long count; error == 0 && (count = drive.file.Read(block, sizeof block)) != 0;) {
-        if (count < 0) {
-            error = LastError();
-            break;
-        }
-        for (long done = 0; done < count && error == 0;) {
-            ssize_t n = write(out, block + done, static_cast<size_t>(count - done));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) error = LastError();
-            else done += n;
-        }
-    }
-    if (close(out) != 0 && error == 0) error = LastError();
-    return error;
-}
-
 // After a write-back: a file whose name has gone elsewhere keeps its content
 // only in the open descriptor, which the end of the program would drop.
 void SaveWhenDisplaced(DriveState& drive) {
     if (drive.savedPath.empty()) {
-        if (!Displaced(drive)) return;
+        if (!Displaced(drive.file)) return;
         drive.savedPath = SavedName(drive.file.Path());
         ++drive.filesDisplaced;
         Tell(drive.file.Path() + " was deleted or replaced while in use; its content is saved in " + drive.savedPath);
     }
-    if (int error = SaveContent(drive))
+    if (int error = SaveContent(drive.file, drive.savedPath))
         Tell(drive.savedPath + ": not saved: " + std::generic_category().message(error));
 }
 

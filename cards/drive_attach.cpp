@@ -1,6 +1,5 @@
 #include "cards/drive_attach.h"
 
-#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -8,6 +7,7 @@
 #include <system_error>
 
 #include "cards/floppy_controller.h"
+#include "cards/image_file.h"
 #include "core/machine.h"
 #include "core/startup.h"
 
@@ -41,16 +41,6 @@ std::string DriveHolding(Machine& m, const struct stat& file, int slot, int driv
     return {};
 }
 
-// Takes the run's lock on a writable image; another program holding it leaves
-// the image to be read only. A file system without locks is no reason to refuse.
-bool LockedByAnotherProgram(const HostFile& file) {
-    int result;
-    do {
-        result = flock(file.Descriptor(), LOCK_EX | LOCK_NB);
-    } while (result != 0 && errno == EINTR);
-    return result != 0 && errno == EWOULDBLOCK;
-}
-
 void Detach(DriveState& drive) {
     drive.file.Close();
     drive.Clear(kDiskPresent | kWriteProtected | kFormat13 | kTrackLoaded | kTrackDirty);
@@ -74,10 +64,9 @@ std::string DiskNames(const FloppyControllerState& controller, int slot) {
 
 // The file named for the drive exists but did not open (its permissions, no
 // descriptor left): the drive stays empty, and that is told.
-void CannotOpen(Machine& m, DriveState& drive, int slot, int index, bool startUp) {
-    const int error = errno != 0 ? errno : EIO;
-    drive.file.Close();
-    std::string line = DriveName(slot, index) + ": cannot open " + drive.fileName + ": " +
+void CannotOpen(Machine& m, int error, int slot, int index, bool startUp) {
+    const std::string& name = ControllerIn(m, slot)->drives[index].fileName;
+    std::string line = DriveName(slot, index) + ": cannot open " + name + ": " +
                        std::generic_category().message(error) + "; the drive is empty";
     // At start-up a descriptor the host cannot give is error 0, as memory is.
     if (startUp && (error == EMFILE || error == ENFILE)) FatalError(m, kNotEnoughMemory, line);
@@ -116,22 +105,19 @@ void AttachImage(Machine& m, int slot, int index, bool startUp) {
     if (drive.fileName.empty()) return;
     fs::path path = m.directory / drive.fileName;
     std::error_code ignored;
-    errno = 0;
     if (!fs::is_regular_file(path, ignored)) {
         if (drive.nameGiven) Tell(DriveName(slot, index) + ": no image file " + drive.fileName + "; the drive is empty");
         return;
     }
 
-    constexpr fs::perms kAnyWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-    if ((fs::status(path, ignored).permissions() & kAnyWrite) != fs::perms::none)
-        drive.file = HostFile::OpenForReadingAndWriting(m.directory, drive.fileName);
-    const bool openedForWriting = drive.file.IsOpen();
-    if (!openedForWriting) drive.file = HostFile::OpenForReading(m.directory, drive.fileName);
-    struct stat file;
-    if (!drive.file.IsOpen() || fstat(drive.file.Descriptor(), &file) != 0) {
-        CannotOpen(m, drive, slot, index, startUp);
+    OpenedImage opened = OpenImage(m.directory, drive.fileName);
+    if (opened.error != 0) {
+        CannotOpen(m, opened.error, slot, index, startUp);
         return;
     }
+    drive.file = std::move(opened.file);
+    const bool openedForWriting = opened.writable;
+    const struct stat& file = opened.status;
     if (std::string holder = DriveHolding(m, file, slot, index); !holder.empty()) {
         drive.file.Close();
         Tell(drive.fileName + " is already in " + holder + "; " + DriveName(slot, index) + " stays empty");
@@ -154,7 +140,7 @@ void AttachImage(Machine& m, int slot, int index, bool startUp) {
         // Read-only from here on: no write can reach the file, and no lock is held.
         drive.file = HostFile::OpenForReading(m.directory, drive.fileName);
         if (!drive.file.IsOpen()) {
-            CannotOpen(m, drive, slot, index, startUp);
+            CannotOpen(m, errno != 0 ? errno : EIO, slot, index, startUp);
             return;
         }
     }
