@@ -77,7 +77,13 @@ void MoveTextBufferToA000(Machine& m) {
 }
 
 void PublishFrame(Machine& m) {
-    if (m.platform.display) m.platform.display->Publish();
+    if (!m.platform.display) return;
+    int request = m.video.requestedAdapter.load(std::memory_order_relaxed);
+    if (request != VideoState::kNoAdapterRequest && !m.run.debuggerActive) {
+        m.video.requestedAdapter.store(VideoState::kNoAdapterRequest, std::memory_order_relaxed);
+        SelectAdapter(m, static_cast<AdapterChoice>(request));
+    }
+    m.platform.display->Publish();
 }
 
 }  // namespace a2
