@@ -8,6 +8,7 @@
 
 #include "cards/floppy_controller.h"
 #include "core/machine.h"
+#include "core/file_places.h"
 
 namespace a2 {
 
@@ -104,7 +105,8 @@ void AttachImage(Machine& m, int slot, int index) {
     DriveState& drive = ControllerIn(m, slot)->drives[index];
     Detach(drive);
     if (drive.fileName.empty()) return;
-    fs::path path = m.directory / drive.fileName;
+    const fs::path directory = FileDirectory(m, drive.fileName);
+    fs::path path = directory / drive.fileName;
     std::error_code ignored;
     if (!fs::is_regular_file(path, ignored)) {
         if (drive.nameGiven) Tell(DriveName(slot, index) + ": no image file " + drive.fileName + "; the drive is empty");
@@ -113,9 +115,9 @@ void AttachImage(Machine& m, int slot, int index) {
 
     constexpr fs::perms kAnyWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
     if ((fs::status(path, ignored).permissions() & kAnyWrite) != fs::perms::none)
-        drive.file = HostFile::OpenForReadingAndWriting(m.directory, drive.fileName);
+        drive.file = HostFile::OpenForReadingAndWriting(directory, drive.fileName);
     const bool openedForWriting = drive.file.IsOpen();
-    if (!openedForWriting) drive.file = HostFile::OpenForReading(m.directory, drive.fileName);
+    if (!openedForWriting) drive.file = HostFile::OpenForReading(directory, drive.fileName);
     struct stat file;
     if (!drive.file.IsOpen() || fstat(drive.file.Descriptor(), &file) != 0) {
         drive.file.Close();
@@ -136,7 +138,7 @@ void AttachImage(Machine& m, int slot, int index) {
     }
     if (protect && openedForWriting) {
         // Read-only from here on: no write can reach the file, and no lock is held.
-        drive.file = HostFile::OpenForReading(m.directory, drive.fileName);
+        drive.file = HostFile::OpenForReading(directory, drive.fileName);
         if (!drive.file.IsOpen()) return;
     }
     if (protect) drive.Set(kWriteProtected);

@@ -11,6 +11,7 @@
 #include "core/machine.h"
 #include "core/slot_routing.h"
 #include "core/startup.h"
+#include "core/file_places.h"
 #include "platform/serial/serial_port_set.h"
 
 namespace a2 {
@@ -165,7 +166,7 @@ constexpr KeyHandler kSerialKeyHandlers[] = {SetPort, SetBaud, SetStop, SetLengt
 SerialCardShared& LoadSerialRom(Machine& m) {
     std::unique_ptr<SerialCardShared> shared(new (std::nothrow) SerialCardShared);
     if (!shared) FatalError(m, kNotEnoughMemory);
-    HostFile rom = HostFile::OpenForReading(m.directory, "Serial.ROM");
+    HostFile rom = HostFile::OpenForReading(FileDirectory(m, "Serial.ROM"), "Serial.ROM");
     if (!rom.IsOpen()) FatalError(m, kMissingSerialRom);
     long n = rom.ReadFully(shared->romImage, kSerialRomSize);
     if (n < 0) FatalError(m, kBadSerialRomFile);

@@ -87,8 +87,10 @@ struct Machine {
     Platform platform;
     HostStart hostStart;
 
-    // Where files named by bare name are looked for: the current directory.
+    // Where files named by bare name are looked for (core/file_places.h): this
+    // directory (the current one, or --dir), then the later ones.
     std::filesystem::path directory = ".";
+    std::vector<std::filesystem::path> laterDirectories;
 
     uint8_t* Ram() { return memory.apple.get(); }
 };

@@ -16,6 +16,7 @@
 #include "core/interrupt_source.h"
 #include "core/machine.h"
 #include "core/shutdown_screenshot.h"
+#include "core/file_places.h"
 #include "io/keyboard.h"
 #include "video/display.h"
 
@@ -26,7 +27,7 @@ namespace {
 constexpr size_t kSystemRomSize = 0x3000;
 
 void LoadSystemRom(Machine& m) {
-    HostFile rom = HostFile::OpenForReading(m.directory, "Apple.ROM");
+    HostFile rom = HostFile::OpenForReading(FileDirectory(m, "Apple.ROM"), "Apple.ROM");
     if (!rom.IsOpen()) FatalError(m, kMissingSystemRom);
     long n = rom.ReadFully(m.Ram() + 0xD000, kSystemRomSize);
     if (n < 0) FatalError(m, kBadSystemRomFile);

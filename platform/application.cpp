@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -21,6 +22,7 @@
 #include "pc/display_adapter.h"
 #include "platform/automation/automation.h"
 #include "platform/exit_write_back.h"
+#include "platform/file_search.h"
 #include "platform/headless/screen_access.h"
 #include "platform/option_files.h"
 #include "platform/options.h"
@@ -137,7 +139,10 @@ int Run(const Options& options, Machine& machine) {
     StandardOutput standardOutput(STDOUT_FILENO);
     machine.platform.console = &standardOutput;
     if (!ReadLoads(options, machine) || !ReadLabelFiles(options, machine)) return kExitBadOption;
-    machine.hostStart.diskImages = options.images;
+    PlaceMachineFiles(machine, options.directory);
+    // Images named on the command line are where the user typed them, whatever --dir says.
+    for (const std::string& image : options.images)
+        machine.hostStart.diskImages.push_back(options.directory.empty() ? image : std::filesystem::absolute(image).string());
     SerialPortSet serialPorts(std::to_array(options.com));
     if (serialPorts.PseudoTerminalFailed()) return ResourceFailure(serialPorts.Error());
     if (!serialPorts.Error().empty()) {
