@@ -12,7 +12,7 @@
 #include "core/slot_routing.h"
 #include "core/startup.h"
 #include "core/file_places.h"
-#include "platform/serial/serial_port_set.h"
+#include "host/serial/serial_port_set.h"
 
 namespace a2 {
 
