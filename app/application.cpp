@@ -140,6 +140,7 @@ int Run(const Options& options, Machine& machine) {
     machine.platform.console = &standardOutput;
     if (!ReadLoads(options, machine) || !ReadLabelFiles(options, machine)) return kExitBadOption;
     PlaceMachineFiles(machine, options.directory);
+    machine.hostStart.tellErrorPlace = true;
     // Images named on the command line are where the user typed them, whatever --dir says.
     for (const std::string& image : options.images)
         machine.hostStart.diskImages.push_back(options.directory.empty() ? image : std::filesystem::absolute(image).string());

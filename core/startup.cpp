@@ -16,6 +16,7 @@
 #include "core/interrupt_source.h"
 #include "core/machine.h"
 #include "core/shutdown_screenshot.h"
+#include "core/fatal_error_place.h"
 #include "core/file_places.h"
 #include "io/keyboard.h"
 #include "video/display.h"
@@ -82,7 +83,9 @@ void RunProgram(Machine& m) {
     ShutDown(m);
 }
 
-void FatalError(Machine& m, int number) { FatalError(m, number, {}); }
+void FatalError(Machine& m, int number) {
+    FatalError(m, number, m.hostStart.tellErrorPlace ? FatalErrorPlace(m, number) : std::string());
+}
 
 std::string FatalErrorText(int number, std::string_view detail) {
     std::string text(MessageText(number));
