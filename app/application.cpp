@@ -24,7 +24,7 @@
 #include "app/exit_write_back.h"
 #include "host/file_search.h"
 #include "automation/screen_access.h"
-#include "app/option_files.h"
+#include "host/option_files.h"
 #include "app/options.h"
 #include "window/audio.h"
 #include "window/host_input.h"
@@ -176,7 +176,9 @@ int Run(const Options& options, Machine& machine) {
     }
     Automation automation(machine);
     automation.SetScreenAccess(MakeScreenAccess(*display));
-    if (std::optional<int> status = automation.Prepare(options, signals.ArrivedDescriptor())) return *status;
+    if (std::optional<int> status = automation.Prepare(options.script, options.timeoutSeconds,
+                                                       !options.traceFile.empty(), signals.ArrivedDescriptor()))
+        return *status;
     std::unique_ptr<TraceFile> trace = OpenTrace(options, machine);
     if (!options.traceFile.empty() && !trace) return kExitBadOption;
     const bool traceFromStart = trace && !automation.ControlsTrace();

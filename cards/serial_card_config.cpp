@@ -7,12 +7,12 @@
 #include "cards/serial_card.h"
 #include "config/section_reader.h"
 #include "config/tokenizer.h"
+#include "core/file_places.h"
 #include "core/host_files.h"
 #include "core/machine.h"
+#include "core/serial_ports.h"
 #include "core/slot_routing.h"
 #include "core/startup.h"
-#include "core/file_places.h"
-#include "host/serial/serial_port_set.h"
 
 namespace a2 {
 
