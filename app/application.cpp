@@ -161,6 +161,8 @@ int Run(const Options& options, Machine& machine) {
     std::unique_ptr<DisplayAdapter> display = MakeDisplayAdapter(options.adapter);
     machine.platform.display = display.get();
     machine.video.screenshotPath = options.screenshot;
+    machine.video.adapter = options.adapter;
+    machine.video.monitor = options.monitor;
     std::unique_ptr<Window> window = OpenWindow(options, machine, *display);
     // A window shows the machine at its real speed; headless, it runs as fast
     // as it can, its results the same.

@@ -89,7 +89,7 @@ void FatalError(Machine& m, int number) {
 
 std::string FatalErrorText(int number, std::string_view detail) {
     std::string text(MessageText(number));
-    if (!detail.empty()) text.append("apple2: ").append(detail).append("\n");
+    if (!detail.empty()) text.append(MessageLine(detail));
     return text;
 }
 
