@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/cpu_cycles.h"
+#include "core/cpu/cpu_cycles.h"
 #include "core/machine.h"
 #include "video/video_internal.h"
 
