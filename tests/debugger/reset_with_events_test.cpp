@@ -8,6 +8,7 @@
 
 #include "core/attention.h"
 #include "core/cpu.h"
+#include "debugger/breakpoints.h"
 #include "debugger/execution_trace.h"
 #include "tests/debugger/debugger_fixture.h"
 
@@ -55,13 +56,23 @@ TEST_F(ResetWithEvents, AloneTheResetLeavesNothingToCheck) {
 }
 
 TEST_F(ResetWithEvents, BreakpointChecksGoOnWithTheResetCode) {
-    // Armed elsewhere: not hit, but every following instruction is checked.
-    m.debugger.executeList.address[0] = 0x1234;
-    m.debugger.executeList.count = 1;
-    Pass(kEventBreakpoints);
-    EXPECT_EQ(Pc(), kResetCode);
-    EXPECT_TRUE(AttentionSet());
-    EXPECT_NE(m.attention.flags.load() & kEventBreakpoints, 0);
+    struct Case {
+        uint16_t breakpoint;
+        bool checkedNext;
+    };
+    // In the reset code's page, past its first instruction: every following
+    // instruction there is checked. In a page the reset code does not run in:
+    // nothing is checked until the PC enters that page.
+    for (Case c : {Case{kResetCode + 2, true}, Case{0x1234, false}}) {
+        m.debugger.breakpoints[0] = {kBreakpointInUse | kBreakpointEnabled | kExecuteBreakpoint, c.breakpoint, 0};
+        ArmBreakpoints(m);
+        SetProgramCounter(m, kRunning);
+        Pass(kEventBreakpoints);
+        EXPECT_EQ(Pc(), kResetCode);
+        EXPECT_EQ(AttentionSet(), c.checkedNext) << std::hex << c.breakpoint;
+        EXPECT_NE(m.attention.flags.load() & kEventBreakpoints, 0);
+        DisarmBreakpoints(m);
+    }
 }
 
 TEST_F(ResetWithEvents, SingleStepsGoOnWithTheResetCode) {
