@@ -17,7 +17,7 @@
 #include "core/machine.h"
 #include "debugger/breakpoints.h"
 #include "debugger/execution_trace.h"
-#include "platform/trace_file.h"
+#include "host/trace_file.h"
 
 namespace a2 {
 namespace {

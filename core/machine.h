@@ -33,7 +33,7 @@ class DisplayAdapter;
 class SpeakerSink;
 class Pacer;
 class GamePortHardware;
-class SerialPortSet;
+class SerialPorts;
 class ConsoleSink;
 
 // What the host's automation puts into memory after start-up has cleared it, and
@@ -60,7 +60,7 @@ struct Platform {
     SpeakerSink* speaker = nullptr;
     Pacer* pacer = nullptr;  // holds emulated time to wall time at the paced speeds
     GamePortHardware* gamePort = nullptr;
-    SerialPortSet* serialPorts = nullptr;
+    SerialPorts* serialPorts = nullptr;
     ConsoleSink* console = nullptr;  // opcode $42's console
 };
 

@@ -5,7 +5,7 @@
 #include "core/machine.h"
 #include "debugger/breakpoints.h"
 #include "debugger/command_line.h"
-#include "debugger/commands.h"
+#include "debugger/commands/commands.h"
 #include "debugger/debugger_output.h"
 #include "debugger/panes.h"
 #include "debugger/register_snapshot.h"
