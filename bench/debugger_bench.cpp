@@ -40,7 +40,7 @@ enum Feature : int64_t {
 
 class BenchMachine {
 public:
-    explicit BenchMachine(Feature feature) : feature_(feature) {
+    explicit BenchMachine(Feature feature) {
         m.memory.apple = MapAppleMemory();
         for (auto& read : m.memory.pageRead) read = PlainRead;
         for (auto& write : m.memory.pageWrite) write = PlainWrite;
@@ -90,7 +90,6 @@ public:
     Machine m;
 
 private:
-    Feature feature_;
     std::filesystem::path path_;
     std::unique_ptr<TraceFile> file_;
 };
