@@ -13,7 +13,7 @@
 #include <string>
 
 #include "core/attention.h"
-#include "core/cpu.h"
+#include "core/cpu/cpu.h"
 #include "core/machine.h"
 #include "debugger/breakpoints.h"
 #include "debugger/execution_trace.h"

@@ -11,7 +11,7 @@
 #include "cards/floppy_controller.h"
 #include "config/configuration.h"
 #include "core/clock.h"
-#include "core/cpu.h"
+#include "core/cpu/cpu.h"
 #include "core/host_files.h"
 #include "core/interrupt_source.h"
 #include "core/machine.h"

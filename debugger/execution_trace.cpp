@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/cpu_state.h"
+#include "core/cpu/cpu_state.h"
 #include "core/machine.h"
 #include "debugger/unassembler.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/instruction_log.h"
+#include "core/cpu/instruction_log.h"
 #include "core/trace_output.h"
 
 namespace a2 {

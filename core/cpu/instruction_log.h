@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
-#include "core/cpu_alu.h"
-#include "core/status_tables.h"
+#include "core/cpu/cpu_alu.h"
+#include "core/cpu/status_tables.h"
 
 namespace a2 {
 
