@@ -95,7 +95,6 @@ std::unique_ptr<TraceFile> OpenTrace(const Options& options, Machine& m) {
     ExecutionTrace& t = m.debugger.trace;
     t.output = trace.get();
     t.ringSize = options.traceLast;
-    t.ring.reserve(options.traceLast);
     return trace;
 }
 

@@ -34,6 +34,8 @@ std::unique_ptr<TraceFile> TraceFile::Open(const std::string& path, std::string&
         ::close(fd);
         return nullptr;
     }
+    // A trace writes millions of lines a second: few, large writes.
+    std::setvbuf(file, nullptr, _IOFBF, 1 << 20);
     return std::unique_ptr<TraceFile>(new TraceFile(file));
 }
 
@@ -44,7 +46,9 @@ TraceFile::~TraceFile() {
 
 void TraceFile::WriteLine(std::string_view line) {
     if (!file_ || failed_) return;
-    if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fputc('\n', file_) == EOF) failed_ = true;
+    // Only the emulation thread writes: the stream's lock is not needed.
+    if (::fwrite_unlocked(line.data(), 1, line.size(), file_) != line.size() || ::fputc_unlocked('\n', file_) == EOF)
+        failed_ = true;
 }
 
 bool TraceFile::Close(std::string& error) {
