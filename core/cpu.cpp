@@ -5,6 +5,7 @@
 #include "core/cpu_cycles.h"
 #include "core/cpu_escapes.h"
 #include "core/instruction_bytes.h"
+#include "core/irq_line.h"
 #include "core/machine.h"
 #include "core/status_tables.h"
 
@@ -17,6 +18,7 @@ void CpuReset(Machine& m) {
     c.p = 0;
     c.attention.fetch_and(static_cast<uint8_t>(~kCpuAttention));
     c.pc = static_cast<uint16_t>(m.memory.apple[0xFFFC] | (m.memory.apple[0xFFFD] << 8));
+    m.irq.watching = false;
 }
 
 void FetchNextInstruction(Machine& m) {
@@ -253,6 +255,15 @@ void RunInstructions(Machine& m) {
         if (f.modes & kFlagD) [[unlikely]]
             --budget;
     };
+    // CLI, PLP and RTI may unmask a line that is held low: it is looked at
+    // after them. Nothing happens while no card holds it.
+    auto irqMaskMayChange = [&](uint8_t opcode) A2_LAMBDA_INLINE {
+        if (m.irq.earliest != IrqLine::kNever) [[unlikely]] {
+            cpu.budget = budget;
+            IrqMaskChanged(m, opcode, f.Pack(), cpu.Cycles());
+            budget = cpu.budget;
+        }
+    };
     auto skip = [&](int bytes) A2_LAMBDA_INLINE { pc += bytes; };
 
     // No routine needs the opcode it was dispatched for, so no register holds it.
@@ -439,7 +450,7 @@ TXS: s = x; NextInstruction(0x9A);
     // Flags.
 CLC: f.carry = 0; NextInstruction(0x18);
 SEC: f.carry = 1; NextInstruction(0x38);
-CLI: f.modes &= ~kFlagI; NextInstruction(0x58);
+CLI: irqMaskMayChange(0x58); f.modes &= ~kFlagI; NextInstruction(0x58);
 SEI: f.modes |= kFlagI; NextInstruction(0x78);
 CLV: f.overflow = 0; NextInstruction(0xB8);
 CLD: f.modes &= ~kFlagD; NextInstruction(0xD8);
@@ -472,7 +483,7 @@ BRK:
     f.modes |= kFlagI;
     pc = WordAt(mem, 0xFFFE);
     NextFromProgramCounter(0x00);
-RTI: pullStatus(); pc = pullWord(); NextFromProgramCounter(0x40);
+RTI: irqMaskMayChange(0x40); pullStatus(); pc = pullWord(); NextFromProgramCounter(0x40);
 
     // Stack.
 PHA: push(a); NextInstruction(0x48);
@@ -482,7 +493,7 @@ PHP: push(StatusOutTable[f.Pack() | kAttentionBit]); NextInstruction(0x08);
 PLA: a = pull(); f.SetNZ(a); NextInstruction(0x68);
 PLX: x = pull(); f.SetNZ(x); NextInstruction(0xFA);
 PLY: y = pull(); f.SetNZ(y); NextInstruction(0x7A);
-PLP: pullStatus(); NextInstruction(0x28);
+PLP: irqMaskMayChange(0x28); pullStatus(); NextInstruction(0x28);
 
     // Zero-page bit instructions, or no-operations of 2 (RMB, SMB) and 4 bytes (BBR,
     // BBS) without CpuModeEnhanced; one routine for each bit, so that no routine

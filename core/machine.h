@@ -16,6 +16,7 @@
 #include "core/cpu_state.h"
 #include "core/host_interrupts.h"
 #include "core/io_page.h"
+#include "core/irq_line.h"
 #include "core/memory.h"
 #include "core/run_control.h"
 #include "core/slots.h"
@@ -70,6 +71,7 @@ struct Machine {
     Machine& operator=(const Machine&) = delete;
 
     CpuState cpu;
+    IrqLine irq;
     ClockState clock;
     MemoryMap memory;
     IoPage io;

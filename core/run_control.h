@@ -13,6 +13,8 @@ struct RunControl {
     bool cpuTypeMixed = false;
     bool cpuModeEnhanced = false;
     bool configurationInProgress = false;
+    // An interrupt clears D, as a 65C02 does; the chip that keeps it does not.
+    bool interruptClearsDecimal = false;
 };
 
 }  // namespace a2
