@@ -31,6 +31,7 @@ namespace a2 {
 class InterruptSource;
 class DisplayAdapter;
 class SpeakerSink;
+class SoundChipSink;
 class Pacer;
 class GamePortHardware;
 class SerialPortSet;
@@ -58,6 +59,7 @@ struct Platform {
     InterruptSource* interrupts = nullptr;  // the timer tick and the keyboard
     DisplayAdapter* display = nullptr;
     SpeakerSink* speaker = nullptr;
+    SoundChipSink* soundChips = nullptr;  // a sound card's chips, heard with the speaker
     Pacer* pacer = nullptr;  // holds emulated time to wall time at the paced speeds
     GamePortHardware* gamePort = nullptr;
     SerialPortSet* serialPorts = nullptr;
