@@ -152,6 +152,7 @@ int Run(const Options& options, Machine& machine) {
     machine.timer.slowdownCount = options.slowdown;
     std::unique_ptr<SdlAudio> audio = options.audio ? SdlAudio::Open() : nullptr;
     machine.platform.speaker = audio ? &audio->Speaker() : nullptr;
+    machine.platform.soundChips = audio ? &audio->Chips() : nullptr;
     std::unique_ptr<DisplayAdapter> display = MakeDisplayAdapter(options.adapter);
     machine.platform.display = display.get();
     machine.video.screenshotPath = options.screenshot;

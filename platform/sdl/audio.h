@@ -1,6 +1,7 @@
-// The Apple speaker through SDL audio: toggles carry their emulated cycle and
-// are rendered in the audio callback, which waits a little for an emulation
-// that has not yet run as far as the device wants sound.
+// The Apple speaker and a sound card's chips through SDL audio, in stereo:
+// toggles and chip writes carry their emulated cycle and are rendered in the
+// audio callback, which waits a little for an emulation that has not yet run
+// as far as the device wants sound.
 #pragma once
 #include <SDL.h>
 
@@ -23,11 +24,14 @@ public:
 
     // The machine's speaker: the renderer the callback plays.
     SpeakerSink& Speaker() { return *renderer_; }
+    // The sound card's chips, heard with the speaker.
+    SoundChipSink& Chips() { return chips_; }
 
 private:
     SdlAudio() = default;
     static void Callback(void* self, Uint8* stream, int length);
 
+    ChipSound chips_;
     std::unique_ptr<SpeakerRenderer> renderer_;
     std::chrono::microseconds longestWait_{0};
     SDL_AudioDeviceID device_ = 0;
