@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -32,26 +33,22 @@ struct Stereo {
     std::vector<double> left, right;
 };
 
-// Runs the program with the table at the real speed; the recording, both sides.
-Stereo Record(bool speaker, const std::vector<Write>& writes) {
-    TempDirectory dir;
-    std::vector<uint8_t> rom(0x3000, 0xEA);
-    rom[0x2FFC] = 0x00, rom[0x2FFD] = 0xFF;  // reset: $FF00, JMP $FF00
-    rom[0x2F00] = 0x4C, rom[0x2F01] = 0x00, rom[0x2F02] = 0xFF;
-    dir.Write("Apple.ROM", rom);
+// Runs a program at the real speed in a machine with the card (and a ROM that
+// idles, unless the directory has one); the recording, both sides.
+Stereo RecordRun(TempDirectory& dir, const std::string& arguments) {
+    if (!std::filesystem::exists(dir.path() / "Apple.ROM")) {
+        std::vector<uint8_t> rom(0x3000, 0xEA);
+        rom[0x2FFC] = 0x00, rom[0x2FFD] = 0xFF;  // reset: $FF00, JMP $FF00
+        rom[0x2F00] = 0x4C, rom[0x2F01] = 0x00, rom[0x2F02] = 0xFF;
+        dir.Write("Apple.ROM", rom);
+    }
     dir.Write("Apple.INI",
               "[CPU]\nTYPE=MIXED\n[SLOT 1]\nTYPE=EMPTY\n[SLOT 4]\nTYPE=MOCKINGBOARD\n[SLOT 5]\nTYPE=EMPTY\n"
               "[SLOT 6]\nTYPE=EMPTY\n");
-    // $C030 toggles the speaker; $C000 is read for the same time without a sound.
-    std::vector<uint8_t> table = {static_cast<uint8_t>(speaker ? 0x30 : 0x00), 0xC0};
-    for (const Write& w : writes) table.insert(table.end(), {w.via, w.reg, w.value});
-    table.push_back(0xFF);
-    dir.Write("table.bin", table);
     std::string command = "cd '" + dir.path().string() +
                           "' && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=sound.raw '" APPLE2_BINARY
-                          "' --headless --speed real --com1 none --load '" APPLE2_BUILD_DIR
-                          "/tests/mockingboard_tones.bin'@800 --load table.bin@900 --run 800 --timeout 30"
-                          " >out.txt 2>err.txt";
+                          "' --headless --speed real --com1 none " +
+                          arguments + " --timeout 30 >out.txt 2>err.txt";
     int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << dir.Read("err.txt");
     std::string bytes = dir.Read("sound.raw");
@@ -60,6 +57,17 @@ Stereo Record(bool speaker, const std::vector<Write>& writes) {
     Stereo s;
     for (size_t i = 0; i + 1 < frames.size(); i += 2) s.left.push_back(frames[i]), s.right.push_back(frames[i + 1]);
     return s;
+}
+
+// The tones program with a table of writes.
+Stereo Record(bool speaker, const std::vector<Write>& writes) {
+    TempDirectory dir;
+    // $C030 toggles the speaker; $C000 is read for the same time without a sound.
+    std::vector<uint8_t> table = {static_cast<uint8_t>(speaker ? 0x30 : 0x00), 0xC0};
+    for (const Write& w : writes) table.insert(table.end(), {w.via, w.reg, w.value});
+    table.push_back(0xFF);
+    dir.Write("table.bin", table);
+    return RecordRun(dir, "--load '" APPLE2_BUILD_DIR "/tests/mockingboard_tones.bin'@800 --load table.bin@900 --run 800");
 }
 
 double Power(const std::vector<double>& wave, double hz) {
@@ -154,6 +162,21 @@ TEST(MockingboardSound, SpeakerInBothChannelsWithTheCard) {
         EXPECT_NEAR(Strongest(*side, kSpeakerHz), kSpeakerHz, kSpeakerHz / 100);
     EXPECT_NEAR(Strongest(s.left, ToneHz(0x200)), ToneHz(0x200), ToneHz(0x200) / 100);
     EXPECT_NEAR(Strongest(s.right, ToneHz(0x50)), ToneHz(0x50), ToneHz(0x50) / 100);
+}
+
+// The chord program, its levels kept up by its interrupt handler through the
+// project's ROM: the three notes on both sides.
+TEST(MockingboardSound, ChordOfThreeNotesOnBothSides) {
+    TempDirectory dir;
+    ASSERT_EQ(std::system(("cp '" APPLE2_BUILD_DIR "/demo/Apple.ROM' '" + dir.path().string() + "/'").c_str()), 0);
+    dir.Write("steps.txt", "wait 1500\nquit\n");
+    Stereo s = RecordRun(dir, "--load '" APPLE2_BUILD_DIR "/tests/mockingboard_chord.bin'@800 --run 800 --script steps.txt");
+    ASSERT_GT(s.left.size(), static_cast<size_t>(kRate));
+    for (unsigned period : {244u, 193u, 163u}) {
+        double hz = ToneHz(period);
+        EXPECT_NEAR(Strongest(s.left, hz), hz, hz / 100) << period;
+        EXPECT_NEAR(Strongest(s.right, hz), hz, hz / 100) << period;
+    }
 }
 
 }  // namespace
