@@ -77,6 +77,7 @@ struct Slice {
 class RecordingPacer : public Pacer {
 public:
     void Pace(uint64_t cycles, unsigned percent) override { slices.push_back({cycles, percent}); }
+    void Restart(uint64_t) override {}
     std::vector<Slice> slices;
 };
 
