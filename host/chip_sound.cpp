@@ -1,4 +1,4 @@
-#include "platform/chip_sound.h"
+#include "host/chip_sound.h"
 
 #include <algorithm>
 

@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "core/speaker_sink.h"
-#include "platform/chip_sound.h"
+#include "host/chip_sound.h"
 
 namespace a2 {
 
