@@ -5,6 +5,7 @@
 #include "core/cpu.h"
 #include "core/machine.h"
 #include "core/status_tables.h"
+#include "debugger/execution_trace.h"
 
 namespace a2 {
 
@@ -32,6 +33,9 @@ void Watch(Machine& m, uint8_t opcode, uint8_t status, uint64_t from) {
 // As the chip does it: the return address and P with B = 0 pushed, I set (D
 // cleared too where the chip chosen does so), on through the vector at $FFFE.
 void TakeInterrupt(Machine& m) {
+    // The execution trace shows the instruction before with the registers it left.
+    CompleteTracedInstruction(m);
+    m.irq.watchFrom = IrqLine::kNever;  // I is set now: masked
     CpuState& c = m.cpu;
     uint8_t* mem = m.Ram();
     auto push = [&](uint8_t value) {
