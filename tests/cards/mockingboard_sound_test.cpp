@@ -131,10 +131,10 @@ INSTANTIATE_TEST_SUITE_P(Channels, MockingboardTones, ::testing::Values(0, 1, 2)
 TEST(MockingboardSound, NoiseOnTheLeftEnvelopeOnTheRight) {
     // Left: noise alone on channel A, a shift every 16 x 16 clocks. Right: no
     // tone, no noise, channel A following the envelope's sawtooth (shape $C)
-    // at clock / (256 x 64), 62.3 Hz.
+    // at clock / (256 x 16), 249.1 Hz.
     const std::vector<Write> writes = {
         {0x00, 6, 0x10}, {0x00, 7, 0x37}, {0x00, 8, 0x0F},
-        {0x80, 11, 0x40}, {0x80, 12, 0x00}, {0x80, 13, 0x0C}, {0x80, 7, 0x3F}, {0x80, 8, 0x10},
+        {0x80, 11, 0x10}, {0x80, 12, 0x00}, {0x80, 13, 0x0C}, {0x80, 7, 0x3F}, {0x80, 8, 0x10},
     };
     Stereo s = Record(false, writes);
     ASSERT_GT(s.left.size(), static_cast<size_t>(kRate / 2));
@@ -144,7 +144,7 @@ TEST(MockingboardSound, NoiseOnTheLeftEnvelopeOnTheRight) {
     double perSecond = crossings * static_cast<double>(kRate) / static_cast<double>(s.left.size());
     EXPECT_GT(perSecond, 500);
     EXPECT_LT(perSecond, 4000);
-    double envelopeHz = kClock / (256.0 * 64);
+    double envelopeHz = kClock / (256.0 * 16);
     EXPECT_GT(Rms(s.right), 1000);
     EXPECT_NEAR(Strongest(s.right, envelopeHz), envelopeHz, envelopeHz / 100);
 }
