@@ -22,7 +22,7 @@
 #include "automation/automation.h"
 #include "app/exit_write_back.h"
 #include "automation/screen_access.h"
-#include "app/option_files.h"
+#include "host/option_files.h"
 #include "app/options.h"
 #include "window/audio.h"
 #include "window/host_input.h"
@@ -156,6 +156,8 @@ int Run(const Options& options, Machine& machine) {
     std::unique_ptr<DisplayAdapter> display = MakeDisplayAdapter(options.adapter);
     machine.platform.display = display.get();
     machine.video.screenshotPath = options.screenshot;
+    machine.video.adapter = options.adapter;
+    machine.video.monitor = options.monitor;
     std::unique_ptr<Window> window = OpenWindow(options, machine, *display);
     // A window shows the machine at its real speed; headless, it runs as fast
     // as it can, its results the same.
@@ -171,7 +173,9 @@ int Run(const Options& options, Machine& machine) {
     }
     Automation automation(machine);
     automation.SetScreenAccess(MakeScreenAccess(*display));
-    if (std::optional<int> status = automation.Prepare(options, signals.ArrivedDescriptor())) return *status;
+    if (std::optional<int> status = automation.Prepare(options.script, options.timeoutSeconds,
+                                                       !options.traceFile.empty(), signals.ArrivedDescriptor()))
+        return *status;
     std::unique_ptr<TraceFile> trace = OpenTrace(options, machine);
     if (!options.traceFile.empty() && !trace) return kExitBadOption;
     const bool traceFromStart = trace && !automation.ControlsTrace();

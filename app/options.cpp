@@ -76,7 +76,15 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             if (v == "ega-enhanced") options.adapter = AdapterChoice::EgaEnhanced;
             else if (v == "ega") options.adapter = AdapterChoice::Ega;
             else if (v == "cga") options.adapter = AdapterChoice::Cga;
-            else return error = "--adapter takes ega-enhanced, ega or cga", false;
+            else if (v == "monitor") options.adapter = AdapterChoice::Monitor;
+            else return error = "--adapter takes ega-enhanced, ega, cga or monitor", false;
+        } else if (arg == "--monitor") {
+            if (!next(v)) return false;
+            if (v == "colour" || v == "color") options.monitor = MonitorKind::Colour;
+            else if (v == "green") options.monitor = MonitorKind::Green;
+            else if (v == "amber") options.monitor = MonitorKind::Amber;
+            else if (v == "white") options.monitor = MonitorKind::White;
+            else return error = "--monitor takes colour, green, amber or white", false;
         } else if (arg == "--screenshot") {
             if (!next(options.screenshot)) return false;
         } else if (arg == "--slowdown") {
@@ -150,7 +158,10 @@ std::string UsageText() {
            "Display:\n"
            "  --headless             no window (also when no display is available)\n"
            "  --scale N              window scale factor (default: the largest that fits)\n"
-           "  --adapter KIND         ega-enhanced (default), ega or cga\n"
+           "  --adapter KIND         ega-enhanced (default), ega, cga, or monitor (the Apple's picture\n"
+           "                         as a monitor shows it)\n"
+           "  --monitor KIND         the monitor rendering's monitor: colour (default), green, amber\n"
+           "                         or white\n"
            "  --screenshot FILE.png  write the screen as a PNG file when the program ends\n"
            "Speed:\n"
            "  --speed real|max|N     the real machine's 1.02 MHz (the default in a\n"

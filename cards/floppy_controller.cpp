@@ -47,10 +47,8 @@ uint8_t ReadImageName(Machine& m, int slot) {
     drive.nameGiven = true;
     if (token.cut) {
         drive.fileName.clear();
-        std::string line = "apple2: slot " + std::to_string(slot) + " drive " + std::to_string(Drive + 1) +
-                           ": image name " + m.config.token + "... is longer than " +
-                           std::to_string(kFileNameCapacity - 1) + " characters; the drive is empty\n";
-        WriteStandardError(line.data(), line.size());
+        Tell("slot " + std::to_string(slot) + " drive " + std::to_string(Drive + 1) + ": image name " + m.config.token +
+             "... is longer than " + std::to_string(kFileNameCapacity - 1) + " characters; the drive is empty");
     } else {
         drive.fileName = m.config.token;
     }

@@ -34,7 +34,7 @@ class SpeakerSink;
 class SoundChipSink;
 class Pacer;
 class GamePortHardware;
-class SerialPortSet;
+class SerialPorts;
 class ConsoleSink;
 
 // What the host's automation puts into memory after start-up has cleared it, and
@@ -62,7 +62,7 @@ struct Platform {
     SoundChipSink* soundChips = nullptr;  // a sound card's chips, heard with the speaker
     Pacer* pacer = nullptr;  // holds emulated time to wall time at the paced speeds
     GamePortHardware* gamePort = nullptr;
-    SerialPortSet* serialPorts = nullptr;
+    SerialPorts* serialPorts = nullptr;
     ConsoleSink* console = nullptr;  // opcode $42's console
 };
 

@@ -85,7 +85,7 @@ void FatalError(Machine& m, int number) { FatalError(m, number, {}); }
 
 std::string FatalErrorText(int number, std::string_view detail) {
     std::string text(MessageText(number));
-    if (!detail.empty()) text.append("apple2: ").append(detail).append("\n");
+    if (!detail.empty()) text.append(MessageLine(detail));
     return text;
 }
 
