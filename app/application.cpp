@@ -12,6 +12,7 @@
 #include <system_error>
 #include <thread>
 
+#include "cards/mockingboard_sound.h"
 #include "core/clock.h"
 #include "core/host_files.h"
 #include "core/host_interrupts.h"
@@ -150,9 +151,10 @@ int Run(const Options& options, Machine& machine) {
     WallPacer pacer(machine);
     machine.platform.pacer = &pacer;
     machine.timer.slowdownCount = options.slowdown;
-    std::unique_ptr<SdlAudio> audio = options.audio ? SdlAudio::Open() : nullptr;
+    MockingboardSound cardSound;
+    std::unique_ptr<SdlAudio> audio = options.audio ? SdlAudio::Open(cardSound) : nullptr;
     machine.platform.speaker = audio ? &audio->Speaker() : nullptr;
-    machine.platform.soundChips = audio ? &audio->Chips() : nullptr;
+    machine.platform.soundChips = audio ? &cardSound : nullptr;
     std::unique_ptr<DisplayAdapter> display = MakeDisplayAdapter(options.adapter);
     machine.platform.display = display.get();
     machine.video.screenshotPath = options.screenshot;

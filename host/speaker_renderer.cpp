@@ -24,11 +24,11 @@ constexpr double kLongestBacklogSeconds = 0.5;
 
 }  // namespace
 
-SpeakerRenderer::SpeakerRenderer(int sampleRate, double latencySeconds, ChipSound* chips)
+SpeakerRenderer::SpeakerRenderer(int sampleRate, double latencySeconds, CycleSound* card)
     : sampleRate_(sampleRate),
       latencySeconds_(latencySeconds),
       dcBlock_(1.0 - 2.0 * std::numbers::pi * kDcBlockHz / sampleRate),
-      chips_(chips) {}
+      card_(card) {}
 
 void SpeakerRenderer::Toggle(uint64_t cycle) {
     uint32_t head = head_.load(std::memory_order_relaxed);
@@ -67,7 +67,7 @@ bool SpeakerRenderer::NextToggleBefore(double cycle, uint64_t& toggle) {
 void SpeakerRenderer::SkipTogglesBefore(double cycle) {
     uint64_t toggle;
     while (NextToggleBefore(cycle, toggle)) level_ = -level_;
-    if (chips_) chips_->SkipBefore(cycle);
+    if (card_) card_->SkipBefore(cycle);
 }
 
 // Takes what the producer published; a new speed starts the sound a latency
@@ -106,14 +106,14 @@ int16_t SpeakerRenderer::Filter(double in) {
     return static_cast<int16_t>(std::lround(out * kAmplitude));
 }
 
-// One frame: the speaker alone, or the speaker with each chip on its side.
+// One frame: the speaker alone, or the speaker with the card on both sides.
 void SpeakerRenderer::Emit(int16_t*& out, int16_t speaker, double from, double to) {
-    if (!chips_) {
+    if (!card_) {
         *out++ = speaker;
         return;
     }
     double level[2];
-    chips_->Span(from, to, level[0], level[1]);
+    card_->Span(from, to, level[0], level[1]);
     for (int side = 0; side < 2; ++side) {
         double sample = speaker + kChipAmplitude * chipFilters_[side].Step(level[side], dcBlock_);
         *out++ = static_cast<int16_t>(std::lround(std::clamp(sample, -32767.0, 32767.0)));

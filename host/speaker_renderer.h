@@ -6,14 +6,14 @@
 // time, bent by at most a quarter of a per cent to keep the latency; a device that
 // takes sound faster than the emulation makes it waits (Ready), and no toggle is
 // ever skipped. A DC-blocking filter lets a speaker left still fade to silence.
-// With a sound card's chips (ChipSound) the output is stereo, the chips heard
-// over the same spans of emulated cycles as the speaker, which is in both.
+// With a sound card's (CycleSound) the output is stereo, the card heard over
+// the same spans of emulated cycles as the speaker, which is in both.
 #pragma once
 #include <atomic>
 #include <cstdint>
 
 #include "core/speaker_sink.h"
-#include "host/chip_sound.h"
+#include "core/cycle_sound.h"
 
 namespace a2 {
 
@@ -21,8 +21,8 @@ class SpeakerRenderer final : public SpeakerSink {
 public:
     // latencySeconds: how far behind the emulation the sound is rendered; must
     // exceed one device buffer and a paced slice.
-    // chips: rendered with the speaker into stereo frames; none: mono.
-    SpeakerRenderer(int sampleRate, double latencySeconds, ChipSound* chips = nullptr);
+    // card: rendered with the speaker into stereo frames; none: mono.
+    SpeakerRenderer(int sampleRate, double latencySeconds, CycleSound* card = nullptr);
 
     // Producer (the emulation thread): a toggle at this cycle, in increasing
     // order; dropped only when the queue is full (nobody renders).
@@ -35,15 +35,15 @@ public:
     // rendered from what the emulation has run; always at the highest speed,
     // where nothing is heard.
     bool Ready(int frames);
-    // Consumer: the next frames (mono, or left and right with chips); where the
+    // Consumer: the next frames (mono, or left and right with a card); where the
     // emulation has not run far enough the sound holds still.
     void Render(int16_t* out, int frames);
-    int Channels() const { return chips_ ? 2 : 1; }
+    int Channels() const { return card_ ? 2 : 1; }
     // Consumer or after the producer has stopped: whether toggles wait to be heard.
     bool TogglesPending() const;
 
     static constexpr int16_t kAmplitude = 8000;
-    // A chip's three channels all at full scale.
+    // A side of the card at full scale (a chip's three channels at level 15).
     static constexpr double kChipAmplitude = 24000;
 
 private:
@@ -86,7 +86,7 @@ private:
     double cursor_ = 0;  // the cycle of the next sample
     double level_ = -1;  // the speaker's present position, -1 or +1
     double lastIn_ = -1, lastOut_ = 0;
-    ChipSound* const chips_;
+    CycleSound* const card_;
     DcBlock chipFilters_[2];
 
     alignas(64) std::atomic<uint64_t> queue_[kQueueSize] = {};

@@ -46,7 +46,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<SdlAudio> SdlAudio::Open() {
+std::unique_ptr<SdlAudio> SdlAudio::Open(CycleSound& card) {
     QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
     SDL_AudioSpec wanted{}, obtained{};
@@ -66,7 +66,7 @@ std::unique_ptr<SdlAudio> SdlAudio::Open() {
         return nullptr;
     }
     double bufferSeconds = static_cast<double>(obtained.samples) / obtained.freq;
-    audio->renderer_ = std::make_unique<SpeakerRenderer>(obtained.freq, bufferSeconds + kJitterSeconds, &audio->chips_);
+    audio->renderer_ = std::make_unique<SpeakerRenderer>(obtained.freq, bufferSeconds + kJitterSeconds, &card);
     audio->longestWait_ = std::chrono::duration_cast<std::chrono::microseconds>(
         std::chrono::duration<double>(bufferSeconds / kWaitDivisor));
     SDL_PauseAudioDevice(audio->device_, 0);

@@ -15,8 +15,9 @@ namespace a2 {
 
 class SdlAudio {
 public:
-    // Opens the default audio output; nullptr when there is none.
-    static std::unique_ptr<SdlAudio> Open();
+    // Opens the default audio output, in stereo with the card's sound (it must
+    // outlive the device); nullptr when there is none.
+    static std::unique_ptr<SdlAudio> Open(CycleSound& card);
     // Plays out the toggles not yet heard, then closes the device.
     ~SdlAudio();
     SdlAudio(const SdlAudio&) = delete;
@@ -24,14 +25,11 @@ public:
 
     // The machine's speaker: the renderer the callback plays.
     SpeakerSink& Speaker() { return *renderer_; }
-    // The sound card's chips, heard with the speaker.
-    SoundChipSink& Chips() { return chips_; }
 
 private:
     SdlAudio() = default;
     static void Callback(void* self, Uint8* stream, int length);
 
-    ChipSound chips_;
     std::unique_ptr<SpeakerRenderer> renderer_;
     std::chrono::microseconds longestWait_{0};
     SDL_AudioDeviceID device_ = 0;

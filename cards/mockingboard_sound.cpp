@@ -1,10 +1,10 @@
-#include "host/chip_sound.h"
+#include "cards/mockingboard_sound.h"
 
 #include <algorithm>
 
 namespace a2 {
 
-bool ChipSound::Push(const Event& event) {
+bool MockingboardSound::Push(const Event& event) {
     uint32_t head = head_.load(std::memory_order_relaxed);
     if (head - tail_.load(std::memory_order_acquire) >= kQueueSize) return false;
     queue_[head % kQueueSize] = event;
@@ -12,7 +12,7 @@ bool ChipSound::Push(const Event& event) {
     return true;
 }
 
-void ChipSound::ChipWrite(uint64_t cycle, uint8_t chip, uint8_t reg, uint8_t value) {
+void MockingboardSound::ChipWrite(uint64_t cycle, uint8_t chip, uint8_t reg, uint8_t value) {
     shadow_[chip][reg & 0x0F] = value;
     if (lost_) {
         // Everything again, once there is room for all of it.
@@ -26,12 +26,12 @@ void ChipSound::ChipWrite(uint64_t cycle, uint8_t chip, uint8_t reg, uint8_t val
     if (!Push({cycle, chip, reg, value})) lost_ = true;
 }
 
-void ChipSound::ChipReset(uint64_t cycle, uint8_t chip) {
+void MockingboardSound::ChipReset(uint64_t cycle, uint8_t chip) {
     std::fill(std::begin(shadow_[chip]), std::end(shadow_[chip]), uint8_t{0});
     if (lost_ || !Push({cycle, chip, kReset, 0})) lost_ = true;
 }
 
-bool ChipSound::Next(uint64_t before, Event& event) {
+bool MockingboardSound::Next(uint64_t before, Event& event) {
     uint32_t tail = tail_.load(std::memory_order_relaxed);
     if (tail == head_.load(std::memory_order_acquire)) return false;
     event = queue_[tail % kQueueSize];
@@ -40,7 +40,7 @@ bool ChipSound::Next(uint64_t before, Event& event) {
     return true;
 }
 
-void ChipSound::Apply(const Event& event) {
+void MockingboardSound::Apply(const Event& event) {
     heard_ = true;
     Ay38910& chip = chips_[event.chip & 1];
     if (event.reg == kReset)
@@ -49,7 +49,7 @@ void ChipSound::Apply(const Event& event) {
         chip.Write(event.reg, event.value);
 }
 
-void ChipSound::RunTo(uint64_t cycle, double sum[2]) {
+void MockingboardSound::RunTo(uint64_t cycle, double sum[2]) {
     if (cycle <= at_) return;
     auto clocks = static_cast<uint32_t>(cycle - at_);
     sum[0] += chips_[0].Run(clocks);
@@ -57,14 +57,14 @@ void ChipSound::RunTo(uint64_t cycle, double sum[2]) {
     at_ = cycle;
 }
 
-void ChipSound::SkipBefore(double cycle) {
+void MockingboardSound::SkipBefore(double cycle) {
     auto until = static_cast<uint64_t>(std::max(0.0, cycle));
     Event event;
     while (Next(until, event)) Apply(event);
     at_ = std::max(at_, until);
 }
 
-void ChipSound::Span(double from, double to, double& left, double& right) {
+void MockingboardSound::Span(double from, double to, double& left, double& right) {
     auto start = static_cast<uint64_t>(std::max(0.0, from));
     auto end = static_cast<uint64_t>(std::max(0.0, to));
     if (at_ < start) at_ = start;  // a span after a pause starts where it starts

@@ -3,16 +3,18 @@
 // asks for the chips' sound over each sample's span of emulated cycles (the
 // speaker's own), so that the card keeps its pitch and its time with the
 // speaker at any device rate. Chip 0 is the left channel, chip 1 the right.
+// The chips are silent until a write reaches them.
 #pragma once
 #include <atomic>
 #include <cstdint>
 
 #include "chips/ay38910/ay38910.h"
+#include "core/cycle_sound.h"
 #include "core/sound_chip_sink.h"
 
 namespace a2 {
 
-class ChipSound final : public SoundChipSink {
+class MockingboardSound final : public SoundChipSink, public CycleSound {
 public:
     // Producer (the emulation thread). A write the full queue cannot take is
     // not lost for good: every register is queued again at the next write
@@ -20,13 +22,10 @@ public:
     void ChipWrite(uint64_t cycle, uint8_t chip, uint8_t reg, uint8_t value) override;
     void ChipReset(uint64_t cycle, uint8_t chip) override;
 
-    // Consumer (the audio thread): the chips' mean output over the emulated
-    // cycles [from, to), left and right, each 0 to 1; what they gave last for
-    // an empty span.
-    void Span(double from, double to, double& left, double& right);
-    // Consumer: the writes before this cycle take effect unheard, and the
-    // chips run on from there.
-    void SkipBefore(double cycle);
+    // Consumer (the audio thread): the chips' output over the span; the writes
+    // before a skip take effect unheard, and the chips run on from there.
+    void Span(double from, double to, double& left, double& right) override;
+    void SkipBefore(double cycle) override;
 
 private:
     static constexpr uint32_t kQueueSize = 1u << 14;  // a power of two
