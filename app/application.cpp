@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -22,6 +23,7 @@
 #include "pc/display_adapter.h"
 #include "automation/automation.h"
 #include "app/exit_write_back.h"
+#include "host/file_search.h"
 #include "automation/screen_access.h"
 #include "host/option_files.h"
 #include "app/options.h"
@@ -138,7 +140,11 @@ int Run(const Options& options, Machine& machine) {
     StandardOutput standardOutput(STDOUT_FILENO);
     machine.platform.console = &standardOutput;
     if (!ReadLoads(options, machine) || !ReadLabelFiles(options, machine)) return kExitBadOption;
-    machine.hostStart.diskImages = options.images;
+    PlaceMachineFiles(machine, options.directory);
+    machine.hostStart.tellErrorPlace = true;
+    // Images named on the command line are where the user typed them, whatever --dir says.
+    for (const std::string& image : options.images)
+        machine.hostStart.diskImages.push_back(options.directory.empty() ? image : std::filesystem::absolute(image).string());
     SerialPortSet serialPorts(std::to_array(options.com));
     if (serialPorts.PseudoTerminalFailed()) return ResourceFailure(serialPorts.Error());
     if (!serialPorts.Error().empty()) {

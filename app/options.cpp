@@ -63,6 +63,9 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             options.help = true;
         } else if (arg == "--version") {
             options.version = true;
+        } else if (arg == "--dir") {
+            if (!next(options.directory)) return false;
+            if (options.directory.empty()) return error = "--dir takes a directory", false;
         } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--no-audio") {
@@ -149,12 +152,16 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
 
 std::string UsageText() {
     return "Usage: apple2 [OPTION]... [IMAGE1 [IMAGE2]]\n"
-           "Emulates an Apple ][ with a 65C02 from the files in the current directory\n"
-           "(Apple.ROM, Apple.INI, Floppy.ROM, Serial.ROM, disk and cartridge images).\n"
+           "Emulates an Apple ][ with a 65C02. Its files (Apple.ROM, Apple.INI, Floppy.ROM,\n"
+           "Serial.ROM, the disk and cartridge images Apple.INI names) are looked for in the\n"
+           "current directory, then $XDG_CONFIG_HOME/apple2 (~/.config/apple2), then the\n"
+           "installed share/apple2, file by file.\n"
            "IMAGE1 and IMAGE2 are disk images for drives 1 and 2 of the highest-numbered\n"
            "disk controller, in place of the names from Apple.INI or Floppy6A.dsk and\n"
            "Floppy6B.dsk (.dsk, .do, .po, .d13, .nib, .2mg).\n"
            "\n"
+           "Files:\n"
+           "  --dir DIR              look for the machine's files in DIR only\n"
            "Display:\n"
            "  --headless             no window (also when no display is available)\n"
            "  --scale N              window scale factor (default: the largest that fits)\n"

@@ -37,6 +37,7 @@ struct Options {
     std::string script;  // a file, or "-" for standard input
     double timeoutSeconds = 0;  // 0: none
     std::vector<std::string> images;  // for drives 1 and 2 of the last disk controller
+    std::string directory;  // --dir: the one place for the machine's files; "": the usual places
     bool help = false;
     bool version = false;
 };

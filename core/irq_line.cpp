@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/cpu.h"
+#include "core/cpu/cpu.h"
 #include "core/machine.h"
-#include "core/status_tables.h"
+#include "core/cpu/status_tables.h"
 #include "debugger/execution_trace.h"
 
 namespace a2 {

@@ -13,7 +13,7 @@
 #include "console/text_window.h"
 #include "core/attention.h"
 #include "core/clock.h"
-#include "core/cpu_state.h"
+#include "core/cpu/cpu_state.h"
 #include "core/host_interrupts.h"
 #include "core/io_page.h"
 #include "core/irq_line.h"
@@ -52,6 +52,10 @@ struct HostStart {
     // Called once start-up has succeeded and the first opcode is fetched,
     // before it runs.
     std::function<void()> started;
+    // A start-up error is followed by a line saying where it comes from
+    // (core/fatal_error_place.h): the program's user needs it, the stored
+    // messages alone are the machine's.
+    bool tellErrorPlace = false;
 };
 
 // The host facilities a machine uses; a missing one is simply absent.
@@ -91,8 +95,10 @@ struct Machine {
     Platform platform;
     HostStart hostStart;
 
-    // Where files named by bare name are looked for: the current directory.
+    // Where files named by bare name are looked for (core/file_places.h): this
+    // directory (the current one, or --dir), then the later ones.
     std::filesystem::path directory = ".";
+    std::vector<std::filesystem::path> laterDirectories;
 
     uint8_t* Ram() { return memory.apple.get(); }
 };

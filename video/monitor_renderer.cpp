@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "core/cpu_cycles.h"
+#include "core/cpu/cpu_cycles.h"
 #include "pc/text_font.h"
 #include "video/hires_layout.h"
 #include "video/monitor_picture.h"
