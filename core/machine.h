@@ -47,6 +47,9 @@ struct HostStart {
     // Images for drives 1 and 2 of the highest-numbered floppy controller, in
     // place of the names the configuration gives.
     std::vector<std::string> diskImages;
+    // Images for drives 1 and 2 of the highest-numbered hard disk card (one
+    // put into slot 7 when there is none).
+    std::vector<std::string> hardDiskImages;
     // Called once start-up has succeeded and the first opcode is fetched,
     // before it runs.
     std::function<void()> started;
