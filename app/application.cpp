@@ -138,6 +138,7 @@ int Run(const Options& options, Machine& machine) {
     machine.platform.console = &standardOutput;
     if (!ReadLoads(options, machine) || !ReadLabelFiles(options, machine)) return kExitBadOption;
     machine.hostStart.diskImages = options.images;
+    for (const auto& image : options.hardDisks) machine.hostStart.hardDiskImages.push_back({image.slot, image.file});
     SerialPortSet serialPorts(std::to_array(options.com));
     if (serialPorts.PseudoTerminalFailed()) return ResourceFailure(serialPorts.Error());
     if (!serialPorts.Error().empty()) {

@@ -110,13 +110,6 @@ void IoWrite(Machine& m, uint16_t address, uint8_t value, int slot) {
     }
 }
 
-// The highest-numbered slot holding a hard disk card, or -1.
-int LastHardDiskSlot(Machine& m) {
-    for (int slot = 7; slot >= 0; --slot)
-        if (CardIn(m, slot)) return slot;
-    return -1;
-}
-
 void Detach(BlockDrive& drive) {
     drive.file.Close();
     drive.present = drive.writeProtected = drive.written = false;
@@ -130,15 +123,13 @@ void Detach(BlockDrive& drive) {
 }  // namespace
 
 void OpenHardDiskImages(Machine& m) {
-    const std::vector<std::string>& images = m.hostStart.hardDiskImages;
-    if (!images.empty()) {
-        int slot = LastHardDiskSlot(m);
-        if (slot < 0) InstallDevice(m, slot = 7, kDeviceHardDisk);
-        for (size_t d = 0; d < images.size() && d < 2; ++d) {
-            BlockDrive& drive = CardIn(m, slot)->drives[d];
-            drive.fileName = images[d];
-            drive.nameGiven = true;
-        }
+    int given[8] = {};
+    for (const HostStart::SlotImage& image : m.hostStart.hardDiskImages) {
+        if (!CardIn(m, image.slot)) InstallDevice(m, image.slot, kDeviceHardDisk);
+        if (given[image.slot] == 2) continue;
+        BlockDrive& drive = CardIn(m, image.slot)->drives[given[image.slot]++];
+        drive.fileName = image.file;
+        drive.nameGiven = true;
     }
     for (int slot = 0; slot < 8; ++slot)
         if (CardIn(m, slot))

@@ -41,8 +41,8 @@ struct HardDiskState : CardState {
 };
 
 // After the configuration: the images of the command line go into drives 1
-// and 2 of the highest-numbered hard disk card, or of one put into slot 7 when
-// there is none; then every hard disk drive opens its image.
+// and 2 of the hard disk card in their slot, one put there in place of the
+// slot's device when it holds none; then every hard disk drive opens its image.
 void OpenHardDiskImages(Machine& m);
 
 // Opens the image named for the drive (0 or 1) of the card in the slot, with

@@ -39,9 +39,9 @@ protected:
         return {std::istreambuf_iterator<char>(in), {}};
     }
     // The screen when the boot block is done, and the exit status.
-    std::string Run(int& status) {
+    std::string Run(int& status, const std::string& more = "") {
         std::string command = "cd '" + dir.path().string() + "' && '" APPLE2_BINARY
-                              "' --headless --no-audio --com1 none --script steps.script --timeout 30"
+                              "' --headless --no-audio --com1 none --script steps.script --timeout 30 " + more +
                               " >out.txt 2>err.txt </dev/null";
         int result = std::system(command.c_str());
         status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
@@ -67,6 +67,17 @@ TEST_F(HardDiskProgram, BootBlockCallsTheDriverAndItsWritesLastAcrossARestart) {
     const std::string second = Run(status);
     EXPECT_EQ(status, 0);
     EXPECT_NE(second.find("B2=11"), std::string::npos) << "the write read back after a restart:\n" << second;
+}
+
+// --hard-disk puts a card into slot 7 (here in place of the default
+// cartridge) with the images in its drives 1 and 2.
+TEST_F(HardDiskProgram, OptionPutsTheImagesIntoACardInSlotSeven) {
+    dir.Write("Apple.INI", "[SLOT 1]\nTYPE=EMPTY\n[SLOT 5]\nTYPE=HARDDISK\n");
+    int status = -1;
+    const std::string screen = Run(status, "--hard-disk hd.hdv --hard-disk ro.hdv");
+    EXPECT_EQ(status, 0) << dir.Read("err.txt");
+    for (const char* line : {"HELLO FROM BLOCK 0", "S=00 0800", "R=00 W=00", "P=2B", "DONE"})
+        EXPECT_NE(screen.find(line), std::string::npos) << line << " in\n" << screen;
 }
 
 // Without an image in drive 1 the card hands the boot on: the demo disk in
