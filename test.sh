@@ -34,6 +34,7 @@ run_fuzz config_fuzz 60 config
 run_fuzz disk_fuzz 20 disk
 run_fuzz debugger_fuzz 20 debugger
 run_fuzz script_fuzz 20 script
+run_fuzz image_header_fuzz 20 header
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ASAN_OPTIONS=detect_leaks=1 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DAPPLE2_SANITIZE=ON
 TSAN_OPTIONS=halt_on_error=1 run_suite build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAPPLE2_TSAN=ON
