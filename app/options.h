@@ -20,6 +20,7 @@ struct Options {
     bool headless = false;
     int scale = 0;  // 0: the largest integer scale that fits
     AdapterChoice adapter = AdapterChoice::EgaEnhanced;
+    MonitorKind monitor = MonitorKind::Colour;
     std::string screenshot;  // written at shutdown
     uint16_t slowdown = 0;
     // Per cent of the real machine's speed, kMaxSpeed (0) for as fast as the host
@@ -42,6 +43,7 @@ struct Options {
         std::string file;
     };
     std::vector<HardDiskImage> hardDisks;
+    std::string directory;  // --dir: the one place for the machine's files; "": the usual places
     bool help = false;
     bool version = false;
 };

@@ -9,6 +9,7 @@
 #include "cards/floppy_controller.h"
 #include "cards/hard_disk.h"
 #include "cards/image_file.h"
+#include "core/file_places.h"
 #include "core/machine.h"
 #include "core/startup.h"
 
@@ -105,14 +106,15 @@ void AttachImage(Machine& m, int slot, int index, bool startUp) {
     DriveState& drive = ControllerIn(m, slot)->drives[index];
     Detach(drive);
     if (drive.fileName.empty()) return;
-    fs::path path = m.directory / drive.fileName;
+    const fs::path directory = FileDirectory(m, drive.fileName);
+    fs::path path = directory / drive.fileName;
     std::error_code ignored;
     if (!fs::is_regular_file(path, ignored)) {
         if (drive.nameGiven) Tell(DriveName(slot, index) + ": no image file " + drive.fileName + "; the drive is empty");
         return;
     }
 
-    OpenedImage opened = OpenImage(m.directory, drive.fileName);
+    OpenedImage opened = OpenImage(directory, drive.fileName);
     if (opened.error != 0) {
         CannotOpen(m, opened.error, slot, index, startUp);
         return;
@@ -140,7 +142,7 @@ void AttachImage(Machine& m, int slot, int index, bool startUp) {
     }
     if (protect && openedForWriting) {
         // Read-only from here on: no write can reach the file, and no lock is held.
-        drive.file = HostFile::OpenForReading(m.directory, drive.fileName);
+        drive.file = HostFile::OpenForReading(directory, drive.fileName);
         if (!drive.file.IsOpen()) {
             CannotOpen(m, errno != 0 ? errno : EIO, slot, index, startUp);
             return;

@@ -55,7 +55,7 @@ add_custom_command(
           -DNAME=kHardDiskRom -P ${CMAKE_SOURCE_DIR}/cmake/embed_binary.cmake
   DEPENDS ${FIRMWARE_OBJECT_DIR}/hard_disk_rom.bin ${CMAKE_SOURCE_DIR}/cmake/embed_binary.cmake
   COMMENT "Embedding the hard disk ROM")
-target_sources(apple2machine PRIVATE ${HARD_DISK_ROM_HEADER})
+target_sources(apple2_cards PRIVATE ${HARD_DISK_ROM_HEADER})
 assemble_firmware(${FIRMWARE_OBJECT_DIR}/boot_sector.bin boot_sector.cfg demo/boot_sector.s)
 assemble_firmware(${FIRMWARE_OBJECT_DIR}/demo.bin demo.cfg ${DEMO_SOURCES})
 
