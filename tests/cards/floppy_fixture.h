@@ -134,7 +134,8 @@ protected:
             last[1] = last[2];
             last[2] = Read(kSwitchShiftData);
         }
-        std::vector<uint8_t> field(format.secondaryCount + 256);
+        // The data, the checksum and the epilogue's DE AA, which the decoder checks.
+        std::vector<uint8_t> field(format.secondaryCount + 256 + 3);
         for (auto& n : field) n = Read(kSwitchShiftData);
         uint8_t work[512];
         std::vector<uint8_t> data(256);
