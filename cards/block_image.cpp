@@ -5,7 +5,6 @@
 #include <cstring>
 #include <system_error>
 
-#include "cards/image_file.h"
 #include "cards/image_format.h"
 
 namespace a2 {
@@ -61,16 +60,6 @@ void WriteHeldBlocks(BlockDrive& drive) {
     if (drive.heldBlocks.empty()) drive.reportedError = 0;
 }
 
-void SaveWhenDisplaced(BlockDrive& drive) {
-    if (drive.savedPath.empty()) {
-        if (!Displaced(drive.file)) return;
-        drive.savedPath = SavedName(drive.file.Path());
-        ++drive.filesDisplaced;
-        Tell(drive.file.Path() + " was deleted or replaced while in use; its content is saved in " + drive.savedPath);
-    }
-    if (int error = SaveContent(drive.file, drive.savedPath)) Tell(drive.savedPath + ": not saved: " + ErrorText(error));
-}
-
 }  // namespace
 
 BlockLayout DetectBlockLayout(std::string_view name, HostFile& file, uint64_t size) {
@@ -124,18 +113,19 @@ uint8_t WriteBlock(BlockDrive& drive, uint16_t block, const uint8_t* bytes) {
     drive.written = true;
     std::memcpy(drive.heldBlocks[block].data(), bytes, kBlockBytes);
     WriteHeldBlocks(drive);
-    if (drive.savedPath.empty()) SaveWhenDisplaced(drive);
+    // Checked at each write; once found, the content is saved again only at the end.
+    if (drive.displacement.savedPath.empty()) SaveWhenDisplaced(drive.file, drive.displacement);
     return kBlockDone;
 }
 
 int WriteBlocksForExit(BlockDrive& drive) {
-    if (!drive.present) return drive.filesDisplaced;
+    if (!drive.present) return drive.displacement.files;
     WriteHeldBlocks(drive);
-    if (drive.written) SaveWhenDisplaced(drive);
+    if (drive.written) SaveWhenDisplaced(drive.file, drive.displacement);
     const std::string reason = ErrorText(drive.reportedError);
     for (const auto& held : drive.heldBlocks)
         Tell(drive.file.Path() + ": block " + std::to_string(held.first) + " lost, not written back: " + reason);
-    return static_cast<int>(drive.heldBlocks.size()) + drive.filesDisplaced;
+    return static_cast<int>(drive.heldBlocks.size()) + drive.displacement.files;
 }
 
 }  // namespace a2

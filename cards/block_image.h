@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "cards/image_file.h"
 #include "core/host_files.h"
 
 namespace a2 {
@@ -52,8 +53,7 @@ struct BlockDrive {
     std::map<uint16_t, std::array<uint8_t, kBlockBytes>> heldBlocks;
     bool written = false;       // since the image went in: its loss would lose the program's data
     int reportedError = 0;      // the last failure told, so that a lasting one is told once
-    std::string savedPath;      // once the file's name no longer leads to it
-    int filesDisplaced = 0;     // over the whole run, for the exit status
+    Displacement displacement;  // the file deleted or replaced while in use
 };
 
 // Reads a block into bytes; a ProDOS error code.

@@ -32,7 +32,7 @@ void Detach(DriveState& drive) {
     drive.Clear(kDiskPresent | kWriteProtected | kFormat13 | kTrackLoaded | kTrackDirty);
     drive.unwrittenTracks.clear();
     drive.reportedError = 0;
-    drive.savedPath.clear();
+    drive.displacement.savedPath.clear();
     drive.UseLayout(ImageLayout{});
 }
 

@@ -115,7 +115,7 @@ void Detach(BlockDrive& drive) {
     drive.present = drive.writeProtected = drive.written = false;
     drive.heldBlocks.clear();
     drive.reportedError = 0;
-    drive.savedPath.clear();
+    drive.displacement.savedPath.clear();
     drive.dataOffset = 0;
     drive.blocks = 0;
 }
