@@ -2,8 +2,8 @@
 # Builds everything and runs the whole test suite three times: a normal build,
 # under AddressSanitizer and UndefinedBehaviorSanitizer, and under ThreadSanitizer;
 # before them the configuration reader is fuzzed for a minute, and the disk
-# write path, the debugger's command line, the script parser and the image layouts for 20 seconds
-# each.
+# write path, the debugger's command line, the script parser and the image
+# layouts for 20 seconds each.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./packages.sh
