@@ -12,6 +12,7 @@
 #include "cards/image_file.h"
 #include "config/section_reader.h"
 #include "config/tokenizer.h"
+#include "core/file_places.h"
 #include "core/machine.h"
 #include "core/slot_routing.h"
 #include "core/startup.h"
@@ -141,12 +142,13 @@ void AttachHardDisk(Machine& m, int slot, int index, bool startUp) {
     BlockDrive& drive = CardIn(m, slot)->drives[index];
     Detach(drive);
     if (drive.fileName.empty()) return;
+    const fs::path directory = FileDirectory(m, drive.fileName);
     std::error_code ignored;
-    if (!fs::is_regular_file(m.directory / drive.fileName, ignored)) {
+    if (!fs::is_regular_file(directory / drive.fileName, ignored)) {
         if (drive.nameGiven) Tell(DriveName(slot, index) + ": no image file " + drive.fileName + "; the drive is empty");
         return;
     }
-    OpenedImage opened = OpenImage(m.directory, drive.fileName);
+    OpenedImage opened = OpenImage(directory, drive.fileName);
     if (opened.error != 0) {
         std::string line = DriveName(slot, index) + ": cannot open " + drive.fileName + ": " +
                            std::generic_category().message(opened.error) + "; the drive is empty";
@@ -169,7 +171,7 @@ void AttachHardDisk(Machine& m, int slot, int index, bool startUp) {
     }
     if (protect && opened.writable) {
         // Read-only from here on: no write can reach the file, and no lock is held.
-        opened.file = HostFile::OpenForReading(m.directory, drive.fileName);
+        opened.file = HostFile::OpenForReading(directory, drive.fileName);
         if (!opened.file.IsOpen()) {
             Tell(DriveName(slot, index) + ": cannot open " + drive.fileName + ": " +
                  std::generic_category().message(errno != 0 ? errno : EIO) + "; the drive is empty");
