@@ -85,7 +85,9 @@ TEST_F(SerialProgram, NamesThePseudoTerminalOnStandardErrorAndEchoesThroughIt) {
 
 TEST_F(SerialProgram, WhatIsSentWithNoTerminalAttachedIsDropped) {
     // The host's buffer of a pseudo-terminal nobody has open takes about 20 KB;
-    // beyond it the transmitter would never empty again.
+    // beyond it the transmitter would never empty again. At 19,200 baud the
+    // 40 KB take 21 million cycles.
+    dir_.Write("Apple.INI", std::string(test::kOtherSlotsEmpty) + "[CPU]\nTYPE = MIXED\n[SLOT 1]\nTYPE = SERIAL\nBAUD = 19200\n");
     dir_.Write("Apple.ROM", RomRunning(kSendFortyKilobytes));
     ProgramProcess program(dir_.path(), Command(">out.txt 2>err.txt"));
     ASSERT_TRUE(program.Wait(std::chrono::seconds(30))) << "the transmitter stays full";
