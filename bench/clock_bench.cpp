@@ -12,7 +12,7 @@
 #include "core/cpu.h"
 #include "core/host_interrupts.h"
 #include "core/machine.h"
-#include "platform/wall_pacer.h"
+#include "host/wall_pacer.h"
 
 namespace a2 {
 namespace {

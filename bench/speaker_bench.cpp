@@ -10,7 +10,7 @@
 #include "core/clock.h"
 #include "core/cpu.h"
 #include "core/machine.h"
-#include "platform/speaker_renderer.h"
+#include "host/speaker_renderer.h"
 
 namespace a2 {
 namespace {

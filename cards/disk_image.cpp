@@ -1,6 +1,7 @@
 #include "cards/disk_image.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -51,12 +52,20 @@ int WriteTrackBytes(DriveState& drive, uint8_t track, const uint8_t* bytes) {
     return 0;
 }
 
-// Sectors that the nibbles do not hold keep the bytes the file has for them.
-int WriteNibbles(Machine& m, DriveState& drive, uint8_t track, const uint8_t* nibbles) {
-    if (drive.format->IsNibbles()) return WriteTrackBytes(drive, track, nibbles);
+// Sectors that the nibbles do not hold, or whose write was cut short, keep
+// the bytes the file has for them.
+int WriteNibbles(Machine& m, DriveState& drive, uint8_t track, const uint8_t* nibbles, const uint32_t* runs) {
+    const int length = drive.format->trackLength;
+    if (drive.format->IsNibbles()) {
+        std::array<uint8_t, kMaxTrackLength> old, stored;
+        if (int error = ReadTrackBytes(drive, track, old.data())) return error;
+        std::memcpy(stored.data(), nibbles, static_cast<size_t>(length));
+        RestoreTornFields(old.data(), runs, length, stored.data());
+        return WriteTrackBytes(drive, track, stored.data());
+    }
     CodecBuffers& buffers = Buffers(m);
     if (int error = ReadTrackBytes(drive, track, buffers.trackData)) return error;
-    DenibblizeTrack(*drive.format, nibbles, buffers);
+    DenibblizeTrack(*drive.format, nibbles, buffers, runs);
     return WriteTrackBytes(drive, track, buffers.trackData);
 }
 
@@ -89,7 +98,9 @@ void LoadTrack(Machine& m, DriveState& drive) {
     if (drive.Has(kTrackDirty) && drive.nibbleTrackNumber != track) {
         FlushTrack(m, drive);
         if (drive.Has(kTrackDirty)) {
-            drive.unwrittenTracks[drive.nibbleTrackNumber].assign(drive.nibbleTrack, drive.nibbleTrack + length);
+            DriveState::HeldTrack& held = drive.unwrittenTracks[drive.nibbleTrackNumber];
+            held.nibbles.assign(drive.nibbleTrack, drive.nibbleTrack + length);
+            held.runs.assign(drive.nibbleRun, drive.nibbleRun + length);
             drive.Clear(kTrackDirty);
         }
     }
@@ -98,7 +109,8 @@ void LoadTrack(Machine& m, DriveState& drive) {
         return;
     }
     if (auto held = drive.unwrittenTracks.find(track); held != drive.unwrittenTracks.end()) {
-        std::memcpy(drive.nibbleTrack, held->second.data(), length);
+        std::memcpy(drive.nibbleTrack, held->second.nibbles.data(), length);
+        std::memcpy(drive.nibbleRun, held->second.runs.data(), length * sizeof(uint32_t));
         drive.unwrittenTracks.erase(held);
         drive.nibbleTrackNumber = track;
         drive.Set(kTrackLoaded | kTrackDirty);
@@ -111,12 +123,13 @@ void LoadTrack(Machine& m, DriveState& drive) {
         if (ReadTrackBytes(drive, track, buffers.trackData) != 0) return;
         NibblizeTrack(*drive.format, track, buffers, drive.nibbleTrack);
     }
+    std::memset(drive.nibbleRun, 0, sizeof drive.nibbleRun);
     drive.nibbleTrackNumber = track;
     drive.Set(kTrackLoaded);
 }
 
 void FlushTrack(Machine& m, DriveState& drive) {
-    if (int error = WriteNibbles(m, drive, drive.nibbleTrackNumber, drive.nibbleTrack)) {
+    if (int error = WriteNibbles(m, drive, drive.nibbleTrackNumber, drive.nibbleTrack, drive.nibbleRun)) {
         ReportFailure(drive, drive.nibbleTrackNumber, error);
         return;
     }
@@ -127,7 +140,7 @@ void FlushTrack(Machine& m, DriveState& drive) {
 void WriteBack(Machine& m, DriveState& drive) {
     if (drive.Has(kTrackDirty)) FlushTrack(m, drive);
     for (auto held = drive.unwrittenTracks.begin(); held != drive.unwrittenTracks.end();) {
-        if (int error = WriteNibbles(m, drive, held->first, held->second.data())) {
+        if (int error = WriteNibbles(m, drive, held->first, held->second.nibbles.data(), held->second.runs.data())) {
             ReportFailure(drive, held->first, error);
             ++held;
         } else {

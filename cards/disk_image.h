@@ -40,6 +40,11 @@ struct DriveState {
     uint64_t dataOffset = 0;
     uint64_t dataLength = kGrowingImage;
     uint8_t nibbleTrack[kMaxTrackLength] = {};  // NibbleTrack
+    // The write run that stored each nibble of NibbleTrack, 0 for none since
+    // the track was read: a data field is written back only when one run wrote
+    // it whole. A run begins each time write mode is switched on.
+    uint32_t nibbleRun[kMaxTrackLength] = {};
+    uint32_t writeRun = 0;
 
     // The track whose nibbles NibbleTrack holds; a dirty track is written back
     // there even after the head has left it.
@@ -47,7 +52,11 @@ struct DriveState {
     // Tracks that could not be written back when another track had to be
     // loaded over them; they are written at the next occasion and read from
     // here meanwhile.
-    std::map<uint8_t, std::vector<uint8_t>> unwrittenTracks;
+    struct HeldTrack {
+        std::vector<uint8_t> nibbles;
+        std::vector<uint32_t> runs;
+    };
+    std::map<uint8_t, HeldTrack> unwrittenTracks;
     // The last write-back error reported, so that a lasting one is told once.
     int reportedError = 0;
 

@@ -1,6 +1,7 @@
 #include "cards/nibble_codec.h"
 
 #include <cstddef>
+#include <cstring>
 
 namespace a2 {
 
@@ -226,7 +227,7 @@ void NibblizeTrack(const DiskFormat& format, uint8_t track, CodecBuffers& buffer
         out = EncodeSector(format, track, p, buffers.trackData + format.sectorSkew[p] * kSectorBytes, buffers.work, out);
 }
 
-void DecodeDataField(const DiskFormat& format, const uint8_t* nibbles, int start, uint8_t* work, uint8_t* data) {
+bool DecodeDataField(const DiskFormat& format, const uint8_t* nibbles, int start, uint8_t* work, uint8_t* data) {
     Ring ring{nibbles, format.trackLength};
     int position = start;
     uint8_t running = 0;
@@ -237,13 +238,42 @@ void DecodeDataField(const DiskFormat& format, const uint8_t* nibbles, int start
     for (int k = format.secondaryCount - 1; k >= 0; --k) work[kPrimaries + k] = next();
     for (int i = 0; i < 256; ++i) work[i] = next();
     format.join(work, data);
+    const bool checksumGood = next() == 0;
+    return checksumGood && ring.At(position) == 0xDE && ring.At(position + 1) == 0xAA;
 }
+
+namespace {
+
+// Prologue, data nibbles, checksum and the two epilogue nibbles a reader checks.
+int DataFieldLength(const DiskFormat& format) { return 3 + format.secondaryCount + 256 + 1 + 2; }
+
+// The run that wrote all count nibbles from start, or -1 when they are of several.
+int64_t RunOf(const uint32_t* runs, int length, int start, int count) {
+    const uint32_t first = runs[start % length];
+    for (int i = 1; i < count; ++i)
+        if (runs[(start + i) % length] != first) return -1;
+    return first;
+}
+
+constexpr int kAddressFieldLength = 14;
+
+// Whether the data field at dataMark (its address field at address) may be
+// taken: written whole by one run, or, when no run wrote it, with its address
+// field not written either.
+bool WrittenWhole(const DiskFormat& format, const uint32_t* runs, int address, int dataMark) {
+    if (!runs) return true;
+    const int length = format.trackLength;
+    const int64_t run = RunOf(runs, length, dataMark, DataFieldLength(format));
+    return run > 0 || (run == 0 && RunOf(runs, length, address, kAddressFieldLength) == 0);
+}
+
+}  // namespace
 
 // Every address field starting on the track is taken with the data field that
 // follows it before the next address field; the search runs over the track's
 // end as the disk does, so a sector written across the end is kept too. The
 // address field's volume, track and checksum are not checked.
-void DenibblizeTrack(const DiskFormat& format, const uint8_t* nibbles, CodecBuffers& buffers) {
+void DenibblizeTrack(const DiskFormat& format, const uint8_t* nibbles, CodecBuffers& buffers, const uint32_t* runs) {
     Ring ring{nibbles, format.trackLength};
     int i = 0;
     while (i < ring.length) {
@@ -260,10 +290,21 @@ void DenibblizeTrack(const DiskFormat& format, const uint8_t* nibbles, CodecBuff
             i = j;
             continue;
         }
-        if (sector < format.sectorsPerTrack)
-            DecodeDataField(format, nibbles, (j + 3) % ring.length, buffers.work,
-                            buffers.trackData + format.sectorSkew[sector] * kSectorBytes);
+        if (sector < format.sectorsPerTrack && WrittenWhole(format, runs, i, j)) {
+            uint8_t data[kSectorBytes];
+            if (DecodeDataField(format, nibbles, (j + 3) % ring.length, buffers.work, data))
+                std::memcpy(buffers.trackData + format.sectorSkew[sector] * kSectorBytes, data, kSectorBytes);
+        }
         i = j + 3;
+    }
+}
+
+void RestoreTornFields(const uint8_t* old, const uint32_t* runs, int length, uint8_t* nibbles) {
+    Ring ring{nibbles, length};
+    const int fieldLength = DataFieldLength(SixteenSectorFormat);
+    for (int i = 0; i < length; ++i) {
+        if (!ring.MarkAt(i, kDataMark) || RunOf(runs, length, i, fieldLength) >= 0) continue;
+        for (int k = 0; k < fieldLength; ++k) nibbles[(i + k) % length] = old[(i + k) % length];
     }
 }
 

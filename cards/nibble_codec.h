@@ -59,11 +59,21 @@ uint8_t* EncodeSector(const DiskFormat& format, uint8_t track, uint8_t sector, c
                       uint8_t* out);
 
 // Decodes every sector found in the nibbles into buffers.trackData; sectors
-// whose fields are not found keep their bytes there.
-void DenibblizeTrack(const DiskFormat& format, const uint8_t* nibbles, CodecBuffers& buffers);
+// whose fields are not found, or whose data field does not check (checksum,
+// epilogue), keep their bytes there. With runs (which write run stored each
+// nibble, 0 for none since the track was read), a data field is taken only
+// when one run wrote it whole, and not at all when only its address field was
+// written: a write cut short leaves the sector all old.
+void DenibblizeTrack(const DiskFormat& format, const uint8_t* nibbles, CodecBuffers& buffers,
+                     const uint32_t* runs = nullptr);
 
 // Decodes the data field whose first data nibble is at start (the stream is
-// circular) into 256 bytes.
-void DecodeDataField(const DiskFormat& format, const uint8_t* nibbles, int start, uint8_t* work, uint8_t* data);
+// circular) into 256 bytes; true when its checksum and epilogue check.
+bool DecodeDataField(const DiskFormat& format, const uint8_t* nibbles, int start, uint8_t* work, uint8_t* data);
+
+// In a nibble track: every 6-and-2 data field that no single run wrote whole
+// takes back the nibbles it had before (old), so that a write cut short
+// leaves it as it was.
+void RestoreTornFields(const uint8_t* old, const uint32_t* runs, int length, uint8_t* nibbles);
 
 }  // namespace a2

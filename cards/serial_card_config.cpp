@@ -11,7 +11,7 @@
 #include "core/machine.h"
 #include "core/slot_routing.h"
 #include "core/startup.h"
-#include "platform/serial/serial_port_set.h"
+#include "host/serial/serial_port_set.h"
 
 namespace a2 {
 

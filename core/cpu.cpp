@@ -488,6 +488,13 @@ PLP: pullStatus(); NextInstruction(0x28);
     // BBS) without CpuModeEnhanced; one routine for each bit, so that no routine
     // needs the opcode it was dispatched for.
 #define BIT_ROUTINES(n)                                                 \
+    static_assert(CycleTable[0x07 | n << 4] == CycleTable[0x07] &&      \
+                  CycleTable[0x87 | n << 4] == CycleTable[0x87] &&      \
+                  CycleTable[0x0F | n << 4] == CycleTable[0x0F] &&      \
+                  CycleTable[0x8F | n << 4] == CycleTable[0x8F] &&      \
+                  InstructionBytes[0x07 | n << 4] == InstructionBytes[0x07] && \
+                  InstructionBytes[0x87 | n << 4] == InstructionBytes[0x87],   \
+                  "bit n's routines count the cycles and bytes of bit 0's"); \
     RMB##n:                                                             \
     if (m.run.cpuModeEnhanced) {                                        \
         uint8_t at = zp();                                              \
@@ -548,9 +555,11 @@ HOST:
 
     // Undefined opcodes skip their operands and enter the debugger after them;
     // the opcode named stands for those of its length and cycle count.
-#define UNDEFINED_ROUTINE(bytes, cycles, opcode)  \
-    UND##bytes##_##cycles:                        \
-    skip(bytes - 1);                              \
+#define UNDEFINED_ROUTINE(bytes, cycles, opcode)                                        \
+    UND##bytes##_##cycles:                                                              \
+    static_assert(InstructionBytes[opcode] == (bytes) && CycleTable[opcode] == (cycles), \
+                  "the routine's name tells its opcode's length and cycles");           \
+    skip(bytes - 1);                                                                    \
     cpu.budget = budget;                          \
     UndefinedOpcode(m);                           \
     budget = cpu.budget;                          \

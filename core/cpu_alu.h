@@ -33,8 +33,9 @@ struct LiveFlags {
     A2_ALWAYS_INLINE void SetNZ(uint8_t value) { nz = value; }
     A2_ALWAYS_INLINE bool Negative() const { return (nz & 0x8080) != 0; }
     A2_ALWAYS_INLINE bool NonZero() const { return (nz & 0xFF) != 0; }
-    // Z from value, N left as it was.
-    A2_ALWAYS_INLINE void SetZ(uint8_t value) { nz = value | (Negative() ? 0x8000u : 0u); }
+    // Z from value, N left as it was: bit 7 of value must not reach the low byte,
+    // where it would read as N.
+    A2_ALWAYS_INLINE void SetZ(uint8_t value) { nz = (value != 0 ? 1u : 0u) | (Negative() ? 0x8000u : 0u); }
 };
 
 // Decimal steps on the binary sum a + m + carry (0-511), given whether the low

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "core/startup.h"
-#include "platform/signals.h"
+#include "host/signals.h"
 #include "tests/cards/floppy_fixture.h"
 #include "tests/support/capture_stderr.h"
 

@@ -1,5 +1,7 @@
-// ADC and SBC in decimal mode, for every accumulator, operand and carry, against
-// the decimal steps written out on the operands themselves.
+// ADC and SBC in decimal mode against known answers: for every pair of decimal
+// operands and either carry, the decimal sum or difference of the two numbers
+// they stand for; for operands that are not decimal, results worked by hand
+// from the steps this processor is defined by.
 #include <gtest/gtest.h>
 
 #include "core/cpu_alu.h"
@@ -7,68 +9,78 @@
 namespace a2 {
 namespace {
 
+unsigned Bcd(unsigned n) { return (n / 10) << 4 | n % 10; }
+
 struct Outcome {
-    unsigned result, carry;
+    uint8_t result;
+    unsigned carry;
+    bool overflow, negative, nonZero;
 };
 
-Outcome ModelAdd(unsigned a, unsigned m, unsigned carry) {
-    unsigned sum = a + m + carry;
-    unsigned r = sum & 0xFF;
-    bool halfCarry = (a & 0x0F) + (m & 0x0F) + carry > 0x0F;
-    unsigned r0 = r;
-    if ((r0 & 0x0F) > 9 || halfCarry) r = (r + 0x06) & 0xFF;
-    unsigned carryOut = (r0 > 0x99 || sum > 0xFF) ? 1 : 0;
-    if (carryOut) r = (r + 0x60) & 0xFF;
-    return {r, carryOut};
+Outcome Decimal(bool subtract, uint8_t a, uint8_t m, unsigned carry) {
+    LiveFlags f{};
+    f.Unpack(static_cast<uint8_t>(kFlagD | (carry ? kFlagC : 0)));
+    uint8_t result = subtract ? SubtractWithBorrow(f, a, m) : AddWithCarry(f, a, m);
+    return {result, f.carry, (f.overflow & 0x80) != 0, f.Negative(), f.NonZero()};
 }
 
-Outcome ModelSubtract(unsigned a, unsigned m, unsigned carry) {
-    int borrow = 1 - static_cast<int>(carry);
-    int difference = static_cast<int>(a) - static_cast<int>(m) - borrow;
-    unsigned r = static_cast<unsigned>(difference) & 0xFF;
-    bool borrowed = difference < 0;
-    bool halfBorrow = static_cast<int>(a & 0x0F) - static_cast<int>(m & 0x0F) - borrow < 0;
-    unsigned r0 = r;
-    bool keepBorrow = false;
-    if ((r0 & 0x0F) > 9 || halfBorrow) {
-        r = (r - 0x06) & 0xFF;
-        keepBorrow = borrowed || r0 < 6;
-    }
-    if (r0 > 0x99 || borrowed) {
-        r = (r - 0x60) & 0xFF;
-        keepBorrow = true;
-    }
-    return {r, keepBorrow ? 0u : 1u};
-}
-
-TEST(DecimalArithmetic, EveryOperandPairAndCarryGivesTheDecimalSteps) {
+TEST(DecimalArithmetic, EveryPairOfDecimalOperandsGivesTheDecimalSumAndDifference) {
     int wrong = 0;
-    for (unsigned a = 0; a < 256; ++a) {
-        for (unsigned m = 0; m < 256; ++m) {
+    for (unsigned x = 0; x < 100; ++x)
+        for (unsigned y = 0; y < 100; ++y)
             for (unsigned carry = 0; carry < 2; ++carry) {
-                for (bool subtract : {false, true}) {
-                    LiveFlags f{};
-                    f.Unpack(static_cast<uint8_t>(kFlagD | (carry ? kFlagC : 0)));
-                    auto av = static_cast<uint8_t>(a), mv = static_cast<uint8_t>(m);
-                    uint8_t result = subtract ? SubtractWithBorrow(f, av, mv) : AddWithCarry(f, av, mv);
-                    Outcome want = subtract ? ModelSubtract(a, m, carry) : ModelAdd(a, m, carry);
-                    // V as in binary mode.
-                    unsigned binary = subtract ? a + (~m & 0xFF) + carry : a + m + carry;
-                    unsigned addend = subtract ? (~m & 0xFF) : m;
-                    bool overflow = ((a ^ binary) & (addend ^ binary) & 0x80) != 0;
-                    bool right = result == want.result && f.carry == want.carry &&
-                                 ((f.overflow & 0x80) != 0) == overflow && f.NonZero() == (want.result != 0) &&
-                                 f.Negative() == ((want.result & 0x80) != 0);
-                    if (!right && ++wrong <= 5) {
-                        ADD_FAILURE() << (subtract ? "SBC" : "ADC") << " A=" << a << " M=" << m << " C=" << carry
-                                      << ": got " << int(result) << " C=" << f.carry << ", want " << want.result
-                                      << " C=" << want.carry;
-                    }
+                // The numbers themselves: 100 carries out of a sum, a borrow is a difference below 0.
+                unsigned sum = x + y + carry;
+                int difference = static_cast<int>(x) - static_cast<int>(y) - static_cast<int>(1 - carry);
+                struct {
+                    bool subtract;
+                    unsigned want, wantCarry;
+                    int signedResult;  // of the binary operation, for V
+                } cases[] = {
+                    {false, Bcd(sum % 100), sum >= 100 ? 1u : 0u,
+                     static_cast<int8_t>(Bcd(x)) + static_cast<int8_t>(Bcd(y)) + static_cast<int>(carry)},
+                    {true, Bcd(static_cast<unsigned>(difference + 100) % 100), difference >= 0 ? 1u : 0u,
+                     static_cast<int8_t>(Bcd(x)) - static_cast<int8_t>(Bcd(y)) - static_cast<int>(1 - carry)},
+                };
+                for (const auto& c : cases) {
+                    Outcome got = Decimal(c.subtract, static_cast<uint8_t>(Bcd(x)), static_cast<uint8_t>(Bcd(y)), carry);
+                    // V is that of the same operation in binary mode.
+                    bool overflow = c.signedResult < -128 || c.signedResult > 127;
+                    bool right = got.result == c.want && got.carry == c.wantCarry && got.overflow == overflow &&
+                                 got.negative == ((c.want & 0x80) != 0) && got.nonZero == (c.want != 0);
+                    if (!right && ++wrong <= 5)
+                        ADD_FAILURE() << (c.subtract ? "SBC " : "ADC ") << x << (c.subtract ? " - " : " + ") << y
+                                      << " C=" << carry << ": got $" << std::hex << int(got.result)
+                                      << " C=" << got.carry << " V=" << got.overflow << ", want $" << c.want
+                                      << " C=" << c.wantCarry << " V=" << overflow;
                 }
             }
-        }
-    }
     EXPECT_EQ(wrong, 0);
+}
+
+TEST(DecimalArithmetic, OperandsThatAreNotDecimalFollowTheDefinedSteps) {
+    struct Case {
+        bool subtract;
+        uint8_t a, m;
+        unsigned carry;
+        uint8_t want;
+        unsigned wantCarry;
+    } cases[] = {
+        {false, 0x0A, 0x0F, 1, 0x20, 0},  // a W65C02S gives $10 here
+        {false, 0xFF, 0xFF, 1, 0x65, 1},  // and $55 here
+        {false, 0x9A, 0x00, 0, 0x00, 1},
+        {false, 0x1F, 0x01, 0, 0x26, 0},
+        {true, 0x0A, 0x00, 1, 0x04, 1},  // a W65C02S keeps $0A
+        {true, 0x00, 0x0A, 1, 0x90, 0},
+        {true, 0xFF, 0xFF, 0, 0x99, 0},
+        {true, 0x20, 0x0F, 1, 0x0B, 1},
+    };
+    for (const Case& c : cases) {
+        Outcome got = Decimal(c.subtract, c.a, c.m, c.carry);
+        EXPECT_EQ(got.result, c.want) << (c.subtract ? "SBC $" : "ADC $") << std::hex << int(c.a) << ", $" << int(c.m);
+        EXPECT_EQ(got.carry, c.wantCarry) << (c.subtract ? "SBC $" : "ADC $") << std::hex << int(c.a) << ", $"
+                                          << int(c.m);
+    }
 }
 
 }  // namespace

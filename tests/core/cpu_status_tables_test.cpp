@@ -21,15 +21,5 @@ TEST(StatusTables, EveryEntryIsTheBitPermutationAndTheTablesAreInverse) {
     }
 }
 
-TEST(StatusTables, NamedValues) {
-    EXPECT_EQ(StatusOutTable[0xFF], 0xFF);
-    EXPECT_EQ(StatusOutTable[0x40], 0x02);
-    EXPECT_EQ(StatusOutTable[0x08], 0x40);
-    EXPECT_EQ(StatusOutTable[0x02], 0x08);
-    EXPECT_EQ(StatusInTable[0x02], 0x40);
-    EXPECT_EQ(StatusInTable[0x40], 0x08);
-    EXPECT_EQ(StatusInTable[0x08], 0x02);
-}
-
 }  // namespace
 }  // namespace a2

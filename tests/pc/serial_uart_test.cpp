@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/serial/serial_port_set.h"
+#include "host/serial/serial_port_set.h"
 #include "tests/support/serial_peer.h"
 
 namespace a2 {
