@@ -16,6 +16,7 @@
 #include "core/host_files.h"
 #include "core/host_interrupts.h"
 #include "core/machine.h"
+#include "core/slots.h"
 #include "core/startup.h"
 #include "debugger/execution_trace.h"
 #include "pc/display_adapter.h"
@@ -138,6 +139,8 @@ int Run(const Options& options, Machine& machine) {
     machine.platform.console = &standardOutput;
     if (!ReadLoads(options, machine) || !ReadLabelFiles(options, machine)) return kExitBadOption;
     machine.hostStart.diskImages = options.images;
+    for (int slot = 0; slot < 8; ++slot)
+        if (options.emptySlots & (1 << slot)) LeaveDefaultSlotEmpty(machine, slot);
     SerialPortSet serialPorts(std::to_array(options.com));
     if (serialPorts.PseudoTerminalFailed()) return ResourceFailure(serialPorts.Error());
     if (!serialPorts.Error().empty()) {
