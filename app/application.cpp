@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -22,8 +23,9 @@
 #include "pc/display_adapter.h"
 #include "automation/automation.h"
 #include "app/exit_write_back.h"
+#include "host/file_search.h"
 #include "automation/screen_access.h"
-#include "app/option_files.h"
+#include "host/option_files.h"
 #include "app/options.h"
 #include "window/audio.h"
 #include "window/host_input.h"
@@ -138,7 +140,11 @@ int Run(const Options& options, Machine& machine) {
     StandardOutput standardOutput(STDOUT_FILENO);
     machine.platform.console = &standardOutput;
     if (!ReadLoads(options, machine) || !ReadLabelFiles(options, machine)) return kExitBadOption;
-    machine.hostStart.diskImages = options.images;
+    PlaceMachineFiles(machine, options.directory);
+    machine.hostStart.tellErrorPlace = true;
+    // Images named on the command line are where the user typed them, whatever --dir says.
+    for (const std::string& image : options.images)
+        machine.hostStart.diskImages.push_back(options.directory.empty() ? image : std::filesystem::absolute(image).string());
     for (int slot = 0; slot < 8; ++slot)
         if (options.emptySlots & (1 << slot)) LeaveDefaultSlotEmpty(machine, slot);
     SerialPortSet serialPorts(std::to_array(options.com));
@@ -158,6 +164,8 @@ int Run(const Options& options, Machine& machine) {
     std::unique_ptr<DisplayAdapter> display = MakeDisplayAdapter(options.adapter);
     machine.platform.display = display.get();
     machine.video.screenshotPath = options.screenshot;
+    machine.video.adapter = options.adapter;
+    machine.video.monitor = options.monitor;
     std::unique_ptr<Window> window = OpenWindow(options, machine, *display);
     // A window shows the machine at its real speed; headless, it runs as fast
     // as it can, its results the same.
@@ -173,7 +181,9 @@ int Run(const Options& options, Machine& machine) {
     }
     Automation automation(machine);
     automation.SetScreenAccess(MakeScreenAccess(*display));
-    if (std::optional<int> status = automation.Prepare(options, signals.ArrivedDescriptor())) return *status;
+    if (std::optional<int> status = automation.Prepare(options.script, options.timeoutSeconds,
+                                                       !options.traceFile.empty(), signals.ArrivedDescriptor()))
+        return *status;
     std::unique_ptr<TraceFile> trace = OpenTrace(options, machine);
     if (!options.traceFile.empty() && !trace) return kExitBadOption;
     const bool traceFromStart = trace && !automation.ControlsTrace();

@@ -63,6 +63,9 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             options.help = true;
         } else if (arg == "--version") {
             options.version = true;
+        } else if (arg == "--dir") {
+            if (!next(options.directory)) return false;
+            if (options.directory.empty()) return error = "--dir takes a directory", false;
         } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--no-audio") {
@@ -76,7 +79,15 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             if (v == "ega-enhanced") options.adapter = AdapterChoice::EgaEnhanced;
             else if (v == "ega") options.adapter = AdapterChoice::Ega;
             else if (v == "cga") options.adapter = AdapterChoice::Cga;
-            else return error = "--adapter takes ega-enhanced, ega or cga", false;
+            else if (v == "monitor") options.adapter = AdapterChoice::Monitor;
+            else return error = "--adapter takes ega-enhanced, ega, cga or monitor", false;
+        } else if (arg == "--monitor") {
+            if (!next(v)) return false;
+            if (v == "colour" || v == "color") options.monitor = MonitorKind::Colour;
+            else if (v == "green") options.monitor = MonitorKind::Green;
+            else if (v == "amber") options.monitor = MonitorKind::Amber;
+            else if (v == "white") options.monitor = MonitorKind::White;
+            else return error = "--monitor takes colour, green, amber or white", false;
         } else if (arg == "--screenshot") {
             if (!next(options.screenshot)) return false;
         } else if (arg == "--slowdown") {
@@ -145,16 +156,23 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
 
 std::string UsageText() {
     return "Usage: apple2 [OPTION]... [IMAGE1 [IMAGE2]]\n"
-           "Emulates an Apple ][ with a 65C02 from the files in the current directory\n"
-           "(Apple.ROM, Apple.INI, Floppy.ROM, Serial.ROM, disk and cartridge images).\n"
+           "Emulates an Apple ][ with a 65C02. Its files (Apple.ROM, Apple.INI, Floppy.ROM,\n"
+           "Serial.ROM, the disk and cartridge images Apple.INI names) are looked for in the\n"
+           "current directory, then $XDG_CONFIG_HOME/apple2 (~/.config/apple2), then the\n"
+           "installed share/apple2, file by file.\n"
            "IMAGE1 and IMAGE2 are disk images for drives 1 and 2 of the highest-numbered\n"
            "disk controller, in place of the names from Apple.INI or Floppy6A.dsk and\n"
            "Floppy6B.dsk (.dsk, .do, .po, .d13, .nib, .2mg).\n"
            "\n"
+           "Files:\n"
+           "  --dir DIR              look for the machine's files in DIR only\n"
            "Display:\n"
            "  --headless             no window (also when no display is available)\n"
            "  --scale N              window scale factor (default: the largest that fits)\n"
-           "  --adapter KIND         ega-enhanced (default), ega or cga\n"
+           "  --adapter KIND         ega-enhanced (default), ega, cga, or monitor (the Apple's picture\n"
+           "                         as a monitor shows it)\n"
+           "  --monitor KIND         the monitor rendering's monitor: colour (default), green, amber\n"
+           "                         or white\n"
            "  --screenshot FILE.png  write the screen as a PNG file when the program ends\n"
            "Speed:\n"
            "  --speed real|max|N     the real machine's 1.02 MHz (the default in a\n"

@@ -20,6 +20,7 @@ struct Options {
     bool headless = false;
     int scale = 0;  // 0: the largest integer scale that fits
     AdapterChoice adapter = AdapterChoice::EgaEnhanced;
+    MonitorKind monitor = MonitorKind::Colour;
     std::string screenshot;  // written at shutdown
     uint16_t slowdown = 0;
     // Per cent of the real machine's speed, kMaxSpeed (0) for as fast as the host
@@ -37,6 +38,7 @@ struct Options {
     std::string script;  // a file, or "-" for standard input
     double timeoutSeconds = 0;  // 0: none
     std::vector<std::string> images;  // for drives 1 and 2 of the last disk controller
+    std::string directory;  // --dir: the one place for the machine's files; "": the usual places
     bool help = false;
     bool version = false;
 };

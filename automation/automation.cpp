@@ -4,33 +4,33 @@
 #include <cstdio>
 #include <sstream>
 
+#include "automation/machine_script_host.h"
+#include "automation/script_runner.h"
 #include "core/host_interrupts.h"
 #include "core/machine.h"
 #include "core/startup.h"
-#include "automation/machine_script_host.h"
-#include "automation/script_runner.h"
-#include "app/option_files.h"
-#include "app/options.h"
+#include "host/option_files.h"
 
 namespace a2 {
 
-std::optional<int> Automation::Prepare(const Options& options, int interruptFd) {
-    timeoutSeconds_ = options.timeoutSeconds;
+std::optional<int> Automation::Prepare(const std::string& script, double timeoutSeconds, bool hasTraceFile,
+                                       int interruptFd) {
+    timeoutSeconds_ = timeoutSeconds;
     if (timeoutSeconds_ > 0)
         deadline_ = std::chrono::steady_clock::now() +
                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                         std::chrono::duration<double>(timeoutSeconds_));
-    if (options.script.empty()) return std::nullopt;
+    if (script.empty()) return std::nullopt;
     std::string text;
-    OptionFileResult read = options.script == "-" ? ReadStandardInput(kOptionTextLimit, interruptFd, deadline_, text)
-                                                  : ReadOptionFile(options.script, kOptionTextLimit, text);
+    OptionFileResult read = script == "-" ? ReadStandardInput(kOptionTextLimit, interruptFd, deadline_, text)
+                                                  : ReadOptionFile(script, kOptionTextLimit, text);
     switch (read) {
         case OptionFileResult::Read: break;
         case OptionFileResult::Unreadable:
-            std::fprintf(stderr, "apple2: cannot read script %s\n", options.script.c_str());
+            std::fprintf(stderr, "apple2: cannot read script %s\n", script.c_str());
             return kExitBadOption;
         case OptionFileResult::TooLong:
-            std::fprintf(stderr, "apple2: script %s: longer than %zu bytes\n", options.script.c_str(), kOptionTextLimit);
+            std::fprintf(stderr, "apple2: script %s: longer than %zu bytes\n", script.c_str(), kOptionTextLimit);
             return kExitBadOption;
         case OptionFileResult::Interrupted: return kExitSuccess;  // as a quit of the machine would end
         case OptionFileResult::TimedOut:
@@ -39,13 +39,13 @@ std::optional<int> Automation::Prepare(const Options& options, int interruptFd) 
     }
     std::string error;
     if (!ParseScript(text, steps_, error)) {
-        std::fprintf(stderr, "apple2: script %s: %s\n", options.script.c_str(), error.c_str());
+        std::fprintf(stderr, "apple2: script %s: %s\n", script.c_str(), error.c_str());
         return kExitBadOption;
     }
     for (const ScriptStep& step : steps_) {
         if (step.kind != ScriptStep::Kind::Trace) continue;
-        if (options.traceFile.empty()) {
-            std::fprintf(stderr, "apple2: script %s: line %d: trace needs --trace FILE\n", options.script.c_str(), step.line);
+        if (!hasTraceFile) {
+            std::fprintf(stderr, "apple2: script %s: line %d: trace needs --trace FILE\n", script.c_str(), step.line);
             return kExitBadOption;
         }
         controlsTrace_ = true;

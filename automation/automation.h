@@ -17,18 +17,19 @@
 namespace a2 {
 
 struct Machine;
-struct Options;
 
 class Automation {
 public:
     explicit Automation(Machine& m) : machine_(m) {}
     ~Automation() { Finish(); }
 
-    // Reads and checks the script, and starts the time-out's clock. When the run
-    // cannot go on (the script is unusable, a quit signal came while it was read
-    // from standard input, or the time-out), returns the status to end with,
-    // having said why; interruptFd is readable once a quit signal has come.
-    std::optional<int> Prepare(const Options& options, int interruptFd);
+    // Reads and checks the script (a file, "-" for standard input, empty for
+    // none), and starts the clock of a time-out of timeoutSeconds (0: none). When
+    // the run cannot go on (the script is unusable, a quit signal came while it
+    // was read from standard input, or the time-out), returns the status to end
+    // with, having said why; interruptFd is readable once a quit signal has come.
+    // A script's trace steps need a trace file.
+    std::optional<int> Prepare(const std::string& script, double timeoutSeconds, bool hasTraceFile, int interruptFd);
     // The script turns the execution trace on and off, so it does not run from the start.
     bool ControlsTrace() const { return controlsTrace_; }
     void SetScreenAccess(ScreenAccess access) { screen_ = std::move(access); }

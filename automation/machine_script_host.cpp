@@ -9,7 +9,7 @@
 
 #include "core/attention.h"
 #include "core/console_sink.h"
-#include "core/cpu_cycles.h"
+#include "core/cpu/cpu_cycles.h"
 #include "core/host_interrupts.h"
 #include "core/machine.h"
 #include "debugger/execution_trace.h"

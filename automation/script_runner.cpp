@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "automation/cp437.h"
-#include "app/option_files.h"
+#include "host/option_files.h"
 #include "host/output_file.h"
 
 namespace a2 {

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "core/clock.h"
-#include "core/cpu.h"
+#include "core/cpu/cpu.h"
 #include "core/host_interrupts.h"
 #include "core/machine.h"
 #include "host/wall_pacer.h"

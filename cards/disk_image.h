@@ -59,6 +59,11 @@ struct DriveState {
     std::map<uint8_t, HeldTrack> unwrittenTracks;
     // The last write-back error reported, so that a lasting one is told once.
     int reportedError = 0;
+    int reportedReadError = 0;  // the same for reading a track
+    // Once the file's name no longer leads to the open file (deleted, or
+    // replaced by another), where each write-back also saves its whole content.
+    std::string savedPath;
+    int filesDisplaced = 0;  // over the whole run, for the exit status
 
     bool Has(uint8_t flag) const { return flags & flag; }
     void Set(uint8_t flag) { flags = static_cast<uint8_t>(flags | flag); }
@@ -74,8 +79,9 @@ struct FloppySharedState : CardState {
     CodecBuffers buffers;
 };
 
-// Encodes the track under the head into NibbleTrack; on a read failure the
-// track stays unloaded. Bytes past the end of the file count as zeros.
+// Encodes the track under the head into NibbleTrack. Bytes past the end of
+// the file count as zeros. A track that cannot be read is told once (again
+// only when the error changes) and holds no nibbles, as an unformatted one.
 void LoadTrack(Machine& m, DriveState& drive);
 
 // Decodes NibbleTrack over the track's bytes as they stand in the file and
@@ -84,10 +90,14 @@ void LoadTrack(Machine& m, DriveState& drive);
 void FlushTrack(Machine& m, DriveState& drive);
 
 // A write-back occasion: the dirty track and any unwritten ones reach the file.
+// When the file's name no longer leads to it, that is told (once), and the
+// file's whole content, written back, is saved beside the name as
+// NAME.saved-YYYYMMDD-HHMMSS.
 void WriteBack(Machine& m, DriveState& drive);
 
 // The end of the program: a last write-back, then every track that still did
-// not reach the file is named on standard error. Returns how many were lost.
+// not reach the file is named on standard error. Returns how many were lost,
+// counting a file deleted or replaced while in use as one more.
 int WriteBackForExit(Machine& m, DriveState& drive);
 
 }  // namespace a2

@@ -9,6 +9,7 @@
 #include "core/machine.h"
 #include "core/slot_routing.h"
 #include "core/startup.h"
+#include "core/file_places.h"
 
 namespace a2 {
 
@@ -23,7 +24,7 @@ FloppyControllerState& Controller(Machine& m, int slot) {
 
 // Every controller slot loads its own copy into its ROM page.
 void LoadFloppyRom(Machine& m, int slot) {
-    HostFile rom = HostFile::OpenForReading(m.directory, "Floppy.ROM");
+    HostFile rom = HostFile::OpenForReading(FileDirectory(m, "Floppy.ROM"), "Floppy.ROM");
     if (!rom.IsOpen()) FatalError(m, kMissingFloppyRom);
     long count = rom.ReadFully(m.Ram() + SlotRomBase(slot), kRomSize);
     if (count < 0) FatalError(m, kBadFloppyRomFile);
@@ -47,10 +48,8 @@ uint8_t ReadImageName(Machine& m, int slot) {
     drive.nameGiven = true;
     if (token.cut) {
         drive.fileName.clear();
-        std::string line = "apple2: slot " + std::to_string(slot) + " drive " + std::to_string(Drive + 1) +
-                           ": image name " + m.config.token + "... is longer than " +
-                           std::to_string(kFileNameCapacity - 1) + " characters; the drive is empty\n";
-        WriteStandardError(line.data(), line.size());
+        Tell("slot " + std::to_string(slot) + " drive " + std::to_string(Drive + 1) + ": image name " + m.config.token +
+             "... is longer than " + std::to_string(kFileNameCapacity - 1) + " characters; the drive is empty");
     } else {
         drive.fileName = m.config.token;
     }

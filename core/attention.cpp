@@ -1,7 +1,7 @@
 #include "core/attention.h"
 
 #include "core/clock.h"
-#include "core/cpu.h"
+#include "core/cpu/cpu.h"
 #include "core/machine.h"
 #include "core/slot_routing.h"
 #include "core/startup.h"

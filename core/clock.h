@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "core/cpu_cycles.h"
+#include "core/cpu/cpu_cycles.h"
 #include "core/run_gate.h"
 
 namespace a2 {

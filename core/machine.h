@@ -13,7 +13,7 @@
 #include "console/text_window.h"
 #include "core/attention.h"
 #include "core/clock.h"
-#include "core/cpu_state.h"
+#include "core/cpu/cpu_state.h"
 #include "core/host_interrupts.h"
 #include "core/io_page.h"
 #include "core/memory.h"
@@ -32,7 +32,7 @@ class DisplayAdapter;
 class SpeakerSink;
 class Pacer;
 class GamePortHardware;
-class SerialPortSet;
+class SerialPorts;
 class ConsoleSink;
 
 // What the host's automation puts into memory after start-up has cleared it, and
@@ -50,6 +50,10 @@ struct HostStart {
     // Called once start-up has succeeded and the first opcode is fetched,
     // before it runs.
     std::function<void()> started;
+    // A start-up error is followed by a line saying where it comes from
+    // (core/fatal_error_place.h): the program's user needs it, the stored
+    // messages alone are the machine's.
+    bool tellErrorPlace = false;
 };
 
 // The host facilities a machine uses; a missing one is simply absent.
@@ -59,7 +63,7 @@ struct Platform {
     SpeakerSink* speaker = nullptr;
     Pacer* pacer = nullptr;  // holds emulated time to wall time at the paced speeds
     GamePortHardware* gamePort = nullptr;
-    SerialPortSet* serialPorts = nullptr;
+    SerialPorts* serialPorts = nullptr;
     ConsoleSink* console = nullptr;  // opcode $42's console
 };
 
@@ -87,8 +91,10 @@ struct Machine {
     Platform platform;
     HostStart hostStart;
 
-    // Where files named by bare name are looked for: the current directory.
+    // Where files named by bare name are looked for (core/file_places.h): this
+    // directory (the current one, or --dir), then the later ones.
     std::filesystem::path directory = ".";
+    std::vector<std::filesystem::path> laterDirectories;
 
     uint8_t* Ram() { return memory.apple.get(); }
 };

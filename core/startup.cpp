@@ -11,11 +11,13 @@
 #include "cards/floppy_controller.h"
 #include "config/configuration.h"
 #include "core/clock.h"
-#include "core/cpu.h"
+#include "core/cpu/cpu.h"
 #include "core/host_files.h"
 #include "core/interrupt_source.h"
 #include "core/machine.h"
 #include "core/shutdown_screenshot.h"
+#include "core/fatal_error_place.h"
+#include "core/file_places.h"
 #include "io/keyboard.h"
 #include "video/display.h"
 
@@ -26,7 +28,7 @@ namespace {
 constexpr size_t kSystemRomSize = 0x3000;
 
 void LoadSystemRom(Machine& m) {
-    HostFile rom = HostFile::OpenForReading(m.directory, "Apple.ROM");
+    HostFile rom = HostFile::OpenForReading(FileDirectory(m, "Apple.ROM"), "Apple.ROM");
     if (!rom.IsOpen()) FatalError(m, kMissingSystemRom);
     long n = rom.ReadFully(m.Ram() + 0xD000, kSystemRomSize);
     if (n < 0) FatalError(m, kBadSystemRomFile);
@@ -81,11 +83,13 @@ void RunProgram(Machine& m) {
     ShutDown(m);
 }
 
-void FatalError(Machine& m, int number) { FatalError(m, number, {}); }
+void FatalError(Machine& m, int number) {
+    FatalError(m, number, m.hostStart.tellErrorPlace ? FatalErrorPlace(m, number) : std::string());
+}
 
 std::string FatalErrorText(int number, std::string_view detail) {
     std::string text(MessageText(number));
-    if (!detail.empty()) text.append("apple2: ").append(detail).append("\n");
+    if (!detail.empty()) text.append(MessageLine(detail));
     return text;
 }
 

@@ -1,7 +1,7 @@
 #include "debugger/debugger_entry.h"
 
 #include "core/attention.h"
-#include "core/cpu_state.h"
+#include "core/cpu/cpu_state.h"
 #include "core/machine.h"
 #include "debugger/breakpoints.h"
 #include "debugger/command_line.h"

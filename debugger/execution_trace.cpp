@@ -5,7 +5,7 @@
 
 #include "core/attention.h"
 #include "core/machine.h"
-#include "core/status_tables.h"
+#include "core/cpu/status_tables.h"
 #include "debugger/unassembler.h"
 
 namespace a2 {

@@ -6,20 +6,14 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "core/trace_output.h"
 
 namespace a2 {
 
 struct Machine;
 class SymbolTable;
-
-// Where the lines go; provided by the host.
-class TraceOutput {
-public:
-    virtual ~TraceOutput() = default;
-    virtual void WriteLine(std::string_view line) = 0;
-};
 
 struct TraceRecord {
     uint64_t cycle = 0;  // when the instruction began, counted from power-on

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 #include <utility>
 
 namespace a2 {
@@ -88,6 +89,20 @@ bool HostFile::Seek(uint64_t offset) {
     return ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
 }
 
+int64_t HostFile::Size() const {
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0) return -1;
+    return static_cast<int64_t>(st.st_size);
+}
+
+bool HostFile::Truncate(uint64_t size) {
+    int result;
+    do {
+        result = fd_ < 0 ? -1 : ::ftruncate(fd_, static_cast<off_t>(size));
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
 void HostFile::Close() {
     if (fd_ >= 0) {
         ::close(fd_);
@@ -104,6 +119,16 @@ void WriteStandardError(const void* bytes, size_t count) {
         p += n;
         count -= static_cast<size_t>(n);
     }
+}
+
+std::string MessageLine(std::string_view line) {
+    std::string text = "apple2: ";
+    return text.append(line).append("\n");
+}
+
+void Tell(std::string_view line) {
+    const std::string text = MessageLine(line);
+    WriteStandardError(text.data(), text.size());
 }
 
 }  // namespace a2

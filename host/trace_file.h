@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "debugger/execution_trace.h"
+#include "core/trace_output.h"
 
 namespace a2 {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "core/cpu_cycles.h"
+#include "core/cpu/cpu_cycles.h"
 #include "core/machine.h"
 
 namespace a2 {

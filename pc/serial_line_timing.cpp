@@ -1,6 +1,6 @@
 #include "pc/serial_line_timing.h"
 
-#include "core/cpu_cycles.h"
+#include "core/cpu/cpu_cycles.h"
 
 namespace a2 {
 

@@ -5,8 +5,9 @@
 #include <filesystem>
 
 #include "core/machine.h"
-#include "window/window_screenshot.h"
 #include "host/tick_source.h"
+#include "video/display.h"
+#include "window/window_screenshot.h"
 
 namespace a2 {
 
@@ -32,8 +33,8 @@ std::unique_ptr<SdlJoystick> OpenJoystick(const std::string& choice) {
 
 }  // namespace
 
-std::string WindowTitle(const std::string& speed, uint16_t slowdownCount, uint8_t ledByte) {
-    std::string title = "Apple ][ - " + speed + " - slowdown " + std::to_string(slowdownCount);
+std::string WindowTitle(const std::string& adapter, const std::string& speed, uint16_t slowdownCount, uint8_t ledByte) {
+    std::string title = "Apple ][ - " + adapter + " - " + speed + " - slowdown " + std::to_string(slowdownCount);
     std::string leds;
     if (ledByte & kCapsLockLed) leds += " Caps";
     if (ledByte & kNumLockLed) leds += " Num";
@@ -94,6 +95,11 @@ bool SdlHostInput::HandleWindowKey(const SDL_Event& event) {
         if (!event.key.repeat) TakeScreenshot();
         return true;
     }
+    // The menu key (key number $5D) is one the Apple's keyboard table ignores.
+    if (key.scancode == SDL_SCANCODE_APPLICATION) {
+        if (!event.key.repeat) CycleAdapter();
+        return true;
+    }
     // A key the Apple's keyboard table ignores, as F2 is.
     if (key.scancode == SDL_SCANCODE_F5) {
         if (!event.key.repeat) {
@@ -103,6 +109,15 @@ bool SdlHostInput::HandleWindowKey(const SDL_Event& event) {
         return true;
     }
     return false;
+}
+
+void SdlHostInput::CycleAdapter() {
+    // Pressed again before the emulation took the last press: one more step on.
+    std::atomic<int>& request = machine_.video.requestedAdapter;
+    int pending = request.load();
+    AdapterChoice from = pending != VideoState::kNoAdapterRequest ? static_cast<AdapterChoice>(pending)
+                                                                   : machine_.video.adapterShown.load();
+    request.store(static_cast<int>(NextAdapter(from)));
 }
 
 void SdlHostInput::Paste(char* text) {
@@ -115,7 +130,10 @@ void SdlHostInput::Paste(char* text) {
 
 void SdlHostInput::TakeScreenshot() {
     if (!takeScreenshot_) return;
-    std::string name = ScreenshotFileName(std::time(nullptr), std::filesystem::current_path());
+    const std::filesystem::path current = ".";
+    std::filesystem::path directory = ScreenshotDirectory(current, std::getenv("XDG_PICTURES_DIR"));
+    std::string name = ScreenshotFileName(std::time(nullptr), directory);
+    if (directory != current) name = (directory / name).string();
     std::string error;
     ShowNotice(takeScreenshot_(name, error) ? "saved " + name : "no screenshot: " + error);
 }
@@ -129,7 +147,8 @@ void SdlHostInput::ShowNotice(const std::string& notice) {
 void SdlHostInput::RefreshTitle() {
     std::string title = SDL_GetTicks64() < noticeUntil_
                             ? notice_
-                            : WindowTitle(speed_.Text(SDL_GetTicks64()), machine_.timer.slowdownCount.load(),
+                            : WindowTitle(AdapterName(machine_.video.adapterShown.load()), speed_.Text(SDL_GetTicks64()),
+                                          machine_.timer.slowdownCount.load(),
                                           machine_.keyboard.ledByte.load());
     if (title == title_) return;
     title_ = title;

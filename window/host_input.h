@@ -23,8 +23,9 @@ namespace a2 {
 struct Machine;
 class TickSource;
 
-// "Apple ][ - 1.02 MHz - slowdown 3 - Caps Num Scroll", naming the lit LEDs only.
-std::string WindowTitle(const std::string& speed, uint16_t slowdownCount, uint8_t ledByte);
+// "Apple ][ - monitor - 1.02 MHz - slowdown 3 - Caps Num Scroll": the rendering,
+// the speed, the slowdown and the lit LEDs only.
+std::string WindowTitle(const std::string& adapter, const std::string& speed, uint16_t slowdownCount, uint8_t ledByte);
 
 class SdlHostInput {
 public:
@@ -48,6 +49,8 @@ private:
     void ShowNotice(const std::string& notice);
     // The keys the window keeps for itself; true when the event was one.
     bool HandleWindowKey(const SDL_Event& event);
+    // Asks the emulation for the next rendering (ega-enhanced, ega, cga, monitor).
+    void CycleAdapter();
     void Paste(char* text);
     void TakeScreenshot();
 

@@ -1,7 +1,7 @@
 // X, G, T and P: giving the machine back, at full speed or one traced
 // instruction at a time.
 #include "core/attention.h"
-#include "core/cpu_state.h"
+#include "core/cpu/cpu_state.h"
 #include "core/machine.h"
 #include "debugger/commands/command_arguments.h"
 #include "debugger/expression.h"

@@ -5,11 +5,12 @@
 #include <memory>
 #include <string>
 
+#include "core/serial_ports.h"
 #include "pc/serial_port_uart.h"
 
 namespace a2 {
 
-class SerialPortSet {
+class SerialPortSet : public SerialPorts {
 public:
     // Each entry "pty", "none" or a device path. Opening stops at the first port
     // that cannot be opened; Error() then says why.
@@ -21,8 +22,7 @@ public:
     bool PseudoTerminalFailed() const { return ptyFailed_; }
     // The UART of COM1-COM4 (index 0-3); null when the port is absent.
     SerialUart* Port(int index) const;
-    // The same for a card that takes the port: it is in use from now on.
-    SerialUart* Claim(int index);
+    SerialUart* Claim(int index) override;
     // The path of the pseudo-terminal behind a port; empty for other ports.
     const std::string& PseudoTerminalPath(int index) const { return ptyPaths_[index]; }
     // One line "COMn: path" for each pseudo-terminal a card uses, for the user

@@ -77,8 +77,8 @@ TEST(DiskImagesProgram, LostWriteBackEndsWithStatusFour) {
                          "ulimit -f 140 && ");
     EXPECT_EQ(run.status, 4) << run.standardError;
     EXPECT_EQ(run.standardError,
-              "./Floppy6A.dsk: track 36 not written back: File too large\n"
-              "./Floppy6A.dsk: track 36 lost, not written back: File too large\n");
+              "apple2: ./Floppy6A.dsk: track 36 not written back: File too large\n"
+              "apple2: ./Floppy6A.dsk: track 36 lost, not written back: File too large\n");
     EXPECT_EQ(dir.Read("Floppy6A.dsk").size(), 143360u);
 }
 

@@ -99,12 +99,27 @@ TEST_F(AutomationProgram, MalformedScriptIsReportedBeforeTheMachineStarts) {
     EXPECT_EQ(result.err, "apple2: script steps.script: line 1: wait takes milliseconds\n");
 }
 
+TEST_F(AutomationProgram, UnknownRenderingsAreRefused) {
+    struct Case {
+        const char* options;
+        const char* error;
+    } cases[] = {
+        {"--adapter vga", "apple2: --adapter takes ega-enhanced, ega, cga or monitor\nTry 'apple2 --help'.\n"},
+        {"--adapter monitor --monitor blue", "apple2: --monitor takes colour, green, amber or white\nTry 'apple2 --help'.\n"},
+    };
+    for (const Case& c : cases) {
+        auto result = Run(c.options);
+        EXPECT_EQ(result.status, 2) << c.options;
+        EXPECT_EQ(result.err, c.error);
+    }
+}
+
 TEST(AutomationOptions, HelpListsEveryOptionAndVersionPrints) {
     TempDirectory dir;
     std::string command = "'" APPLE2_BINARY "' --help >'" + (dir.path() / "help.txt").string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::string help = dir.Read("help.txt");
-    for (const char* option : {"--headless", "--scale", "--adapter", "--screenshot", "--speed", "--slowdown", "--no-audio",
+    for (const char* option : {"--headless", "--scale", "--adapter", "--monitor", "--screenshot", "--speed", "--slowdown", "--no-audio",
                                "--joystick", "--com1", "--com4", "--load", "--run", "--script", "--timeout",
                                "--labels", "--trace", "--trace-last", "--help", "--version"})
         EXPECT_NE(help.find(option), std::string::npos) << option;

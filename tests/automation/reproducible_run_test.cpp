@@ -85,6 +85,23 @@ TEST(ReproducibleRun, TwoRunsOfTheDemoDiskGiveTheSameBytes) {
     ExpectSameBytes(first, second);
 }
 
+// The width in a PNG file's header.
+uint32_t PngWidth(const std::string& png) {
+    if (png.size() < 24) return 0;
+    auto byte = [&png](int i) { return static_cast<uint32_t>(static_cast<uint8_t>(png[i])); };
+    return byte(16) << 24 | byte(17) << 16 | byte(18) << 8 | byte(19);
+}
+
+// The monitor rendering flashes by emulated time, so its pictures repeat too;
+// a script reads its text as it reads the adapter's.
+TEST(ReproducibleRun, TwoRunsWithTheMonitorRenderingGiveTheSameBytes) {
+    Outputs first = RunOnce("--adapter monitor", kScript), second = RunOnce("--adapter monitor", kScript);
+    EXPECT_NE(first.text.find("FLASHING"), std::string::npos) << first.text;
+    EXPECT_EQ(PngWidth(first.loresShot), 640u);
+    EXPECT_EQ(PngWidth(first.lastShot), 640u);
+    ExpectSameBytes(first, second);
+}
+
 TEST(ReproducibleRun, AProgramCountingFlatOutStandsAtTheSameCountEachTime) {
     const std::string script = "wait 100\nscreen -\nwait 33\nscreen text.txt\nquit\n";
     Outputs first = RunOnce("--load counter.bin@300 --run 300", script);

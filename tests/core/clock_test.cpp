@@ -6,7 +6,7 @@
 #include "core/clock.h"
 #include "core/pacer.h"
 #include "core/speaker_sink.h"
-#include "tests/core/cpu_fixture.h"
+#include "tests/core/cpu/cpu_fixture.h"
 
 namespace a2::test {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/attention.h"
-#include "core/cpu.h"
+#include "core/cpu/cpu.h"
 #include "debugger/execution_trace.h"
 #include "tests/debugger/debugger_fixture.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/cpu.h"
+#include "core/cpu/cpu.h"
 #include "core/machine.h"
 #include "core/startup.h"
 #include "pc/display_adapter.h"

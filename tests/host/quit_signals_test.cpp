@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -50,6 +51,38 @@ TEST(QuitSignals, EachEndsTheRunWithTheTrackWrittenBack) {
         EXPECT_EQ(program.Status(), 0);
         EXPECT_EQ(disk.dir.Read("err.txt"), "");
         EXPECT_TRUE(disk.Image() == disk.WrittenImage());
+    }
+}
+
+// The image deleted or replaced while the program runs: the quit's write-back
+// saves its content beside the name, tells it and ends with status 4.
+TEST(QuitSignals, ImageDeletedOrReplacedMeanwhileIsSavedAndEndsWithFour) {
+    for (bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "replaced" : "deleted");
+        DiskWriterDirectory disk(test::kPrintOnceAndLoop);
+        TestPipe output;
+        ProgramProcess program(disk.dir.path(), DiskWriterDirectory::Command(output.Redirect(">") + " 2>err.txt"));
+        output.CloseWriteEnd();
+        ASSERT_EQ(output.Read(1, std::chrono::seconds(20)), "W") << "the sector is written";
+        const auto image = disk.dir.path() / "Floppy6A.dsk";
+        if (replaced) {
+            disk.dir.Write("other.dsk", "another file");
+            std::filesystem::rename(disk.dir.path() / "other.dsk", image);
+        } else {
+            std::filesystem::remove(image);
+        }
+        program.Signal(SIGTERM);
+        ASSERT_TRUE(program.Wait(std::chrono::seconds(10)));
+        EXPECT_EQ(program.Status(), 4);
+        std::string saved;
+        for (const auto& entry : std::filesystem::directory_iterator(disk.dir.path()))
+            if (entry.path().filename().string().rfind("Floppy6A.dsk.saved-", 0) == 0)
+                saved = entry.path().filename().string();
+        ASSERT_FALSE(saved.empty());
+        EXPECT_EQ(disk.dir.Read("err.txt"),
+                  "apple2: ./Floppy6A.dsk was deleted or replaced while in use; its content is saved in ./" + saved + "\n");
+        EXPECT_TRUE(disk.dir.Read(saved) == disk.WrittenImage());
+        EXPECT_EQ(replaced ? disk.dir.Read("Floppy6A.dsk") : "", replaced ? "another file" : "");
     }
 }
 

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "core/clock.h"
-#include "core/cpu_cycles.h"
+#include "core/cpu/cpu_cycles.h"
 #include "core/host_interrupts.h"
 #include "core/machine.h"
 #include "core/pacer.h"
 #include "host/wall_pacer.h"
-#include "tests/core/cpu_fixture.h"
+#include "tests/core/cpu/cpu_fixture.h"
 
 namespace a2 {
 namespace {

@@ -12,12 +12,12 @@
 namespace a2 {
 namespace {
 
-TEST(WindowTitle, NamesTheSpeedTheSlowdownAndTheLitLeds) {
-    EXPECT_EQ(WindowTitle("1.02 MHz", 0, 0), "Apple ][ - 1.02 MHz - slowdown 0");
-    EXPECT_EQ(WindowTitle("max", 12, kCapsLockLed), "Apple ][ - max - slowdown 12 - Caps");
-    EXPECT_EQ(WindowTitle("1.02 MHz", 65535, kCapsLockLed | kNumLockLed | kScrollLockLed),
-              "Apple ][ - 1.02 MHz - slowdown 65535 - Caps Num Scroll");
-    EXPECT_EQ(WindowTitle("1.02 MHz", 1, kScrollLockLed), "Apple ][ - 1.02 MHz - slowdown 1 - Scroll");
+TEST(WindowTitle, NamesTheRenderingTheSpeedTheSlowdownAndTheLitLeds) {
+    EXPECT_EQ(WindowTitle("ega-enhanced", "1.02 MHz", 0, 0), "Apple ][ - ega-enhanced - 1.02 MHz - slowdown 0");
+    EXPECT_EQ(WindowTitle("cga", "max", 12, kCapsLockLed), "Apple ][ - cga - max - slowdown 12 - Caps");
+    EXPECT_EQ(WindowTitle("monitor", "1.02 MHz", 65535, kCapsLockLed | kNumLockLed | kScrollLockLed),
+              "Apple ][ - monitor - 1.02 MHz - slowdown 65535 - Caps Num Scroll");
+    EXPECT_EQ(WindowTitle("ega", "1.02 MHz", 1, kScrollLockLed), "Apple ][ - ega - 1.02 MHz - slowdown 1 - Scroll");
 }
 
 TEST(WindowTitle, TheSpeedIsTheClocksOrAtTheHighestAsMeasured) {
@@ -64,17 +64,17 @@ TEST_F(SdlHostInputTest, KeysBecomeScanCodesForTheHookedMachine) {
 }
 
 TEST_F(SdlHostInputTest, TheTitleFollowsTheSlowdownAndTheLeds) {
-    ASSERT_EQ(titles, std::vector<std::string>{"Apple ][ - max - slowdown 0"});
+    ASSERT_EQ(titles, std::vector<std::string>{"Apple ][ - ega-enhanced - max - slowdown 0"});
     m.timer.slowdownCount = 7;
     m.keyboard.ledByte = kCapsLockLed;
     ASSERT_TRUE(PumpUntilNewTitle(1));
-    EXPECT_EQ(titles.back(), "Apple ][ - max - slowdown 7 - Caps");
+    EXPECT_EQ(titles.back(), "Apple ][ - ega-enhanced - max - slowdown 7 - Caps");
 }
 
 TEST_F(SdlHostInputTest, F5TogglesBetweenTheHighestAndThePacedSpeed) {
     input.HandleEvent(Key(SDL_KEYDOWN, SDL_SCANCODE_F5));
     EXPECT_EQ(m.clock.speed.load(), kRealSpeed);
-    EXPECT_EQ(titles.back(), "Apple ][ - 1.02 MHz - slowdown 0");
+    EXPECT_EQ(titles.back(), "Apple ][ - ega-enhanced - 1.02 MHz - slowdown 0");
     SDL_Event repeat = Key(SDL_KEYDOWN, SDL_SCANCODE_F5);
     repeat.key.repeat = 1;
     input.HandleEvent(repeat);

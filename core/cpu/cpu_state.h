@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "core/cpu_cycles.h"
+#include "core/cpu/cpu_cycles.h"
 
 namespace a2 {
 

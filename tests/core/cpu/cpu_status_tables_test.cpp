@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/status_tables.h"
+#include "core/cpu/status_tables.h"
 
 namespace a2 {
 namespace {

@@ -1,4 +1,4 @@
-#include "automation/screenshot.h"
+#include "host/screenshot.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "core/cpu.h"
+#include "core/cpu/cpu.h"
 #include "core/machine.h"
-#include "core/status_tables.h"
+#include "core/cpu/status_tables.h"
 
 namespace a2::test {
 

@@ -4,7 +4,7 @@
 // from the steps this processor is defined by.
 #include <gtest/gtest.h>
 
-#include "core/cpu_alu.h"
+#include "core/cpu/cpu_alu.h"
 
 namespace a2 {
 namespace {

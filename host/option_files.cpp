@@ -1,4 +1,4 @@
-#include "app/option_files.h"
+#include "host/option_files.h"
 
 #include <poll.h>
 #include <unistd.h>

@@ -3,7 +3,7 @@
 #include <set>
 #include <vector>
 
-#include "tests/core/cpu_fixture.h"
+#include "tests/core/cpu/cpu_fixture.h"
 
 namespace a2::test {
 namespace {

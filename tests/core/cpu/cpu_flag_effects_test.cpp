@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/core/cpu_fixture.h"
+#include "tests/core/cpu/cpu_fixture.h"
 
 namespace a2::test {
 namespace {

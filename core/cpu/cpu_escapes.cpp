@@ -1,4 +1,4 @@
-#include "core/cpu_escapes.h"
+#include "core/cpu/cpu_escapes.h"
 
 #include <iterator>
 

@@ -1,8 +1,8 @@
 #include <string>
 
 #include "core/console_sink.h"
-#include "core/cpu_escapes.h"
-#include "tests/core/cpu_fixture.h"
+#include "core/cpu/cpu_escapes.h"
+#include "tests/core/cpu/cpu_fixture.h"
 
 namespace a2::test {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "core/host_interrupts.h"
 #include "core/startup.h"
-#include "tests/core/cpu_fixture.h"
+#include "tests/core/cpu/cpu_fixture.h"
 
 namespace a2::test {
 namespace {

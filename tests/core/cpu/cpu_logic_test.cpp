@@ -1,6 +1,6 @@
 #include <vector>
 
-#include "tests/core/cpu_fixture.h"
+#include "tests/core/cpu/cpu_fixture.h"
 
 namespace a2::test {
 namespace {

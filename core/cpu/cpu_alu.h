@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/cpu_state.h"
+#include "core/cpu/cpu_state.h"
 
 #define A2_ALWAYS_INLINE [[gnu::always_inline]] inline
 

@@ -1,12 +1,12 @@
-#include "core/cpu.h"
+#include "core/cpu/cpu.h"
 
 #include "core/attention.h"
-#include "core/cpu_alu.h"
-#include "core/cpu_cycles.h"
-#include "core/cpu_escapes.h"
-#include "core/instruction_bytes.h"
+#include "core/cpu/cpu_alu.h"
+#include "core/cpu/cpu_cycles.h"
+#include "core/cpu/cpu_escapes.h"
+#include "core/cpu/instruction_bytes.h"
 #include "core/machine.h"
-#include "core/status_tables.h"
+#include "core/cpu/status_tables.h"
 
 namespace a2 {
 
