@@ -17,6 +17,7 @@
 #include "core/host_files.h"
 #include "core/host_interrupts.h"
 #include "core/machine.h"
+#include "core/slots.h"
 #include "core/startup.h"
 #include "debugger/execution_trace.h"
 #include "pc/display_adapter.h"
@@ -143,6 +144,8 @@ int Run(const Options& options, Machine& machine) {
     // Images named on the command line are where the user typed them, whatever --dir says.
     for (const std::string& image : options.images)
         machine.hostStart.diskImages.push_back(options.directory.empty() ? image : std::filesystem::absolute(image).string());
+    for (int slot = 0; slot < 8; ++slot)
+        if (options.emptySlots & (1 << slot)) LeaveDefaultSlotEmpty(machine, slot);
     SerialPortSet serialPorts(std::to_array(options.com));
     if (serialPorts.PseudoTerminalFailed()) return ResourceFailure(serialPorts.Error());
     if (!serialPorts.Error().empty()) {
