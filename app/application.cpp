@@ -16,6 +16,7 @@
 #include "core/host_files.h"
 #include "core/host_interrupts.h"
 #include "core/machine.h"
+#include "core/slots.h"
 #include "core/startup.h"
 #include "debugger/execution_trace.h"
 #include "pc/display_adapter.h"
@@ -94,7 +95,6 @@ std::unique_ptr<TraceFile> OpenTrace(const Options& options, Machine& m) {
     ExecutionTrace& t = m.debugger.trace;
     t.output = trace.get();
     t.ringSize = options.traceLast;
-    t.ring.reserve(options.traceLast);
     return trace;
 }
 
@@ -146,6 +146,8 @@ int Run(const Options& options, Machine& machine) {
     };
     for (const std::string& image : options.images) machine.hostStart.diskImages.push_back(typed(image));
     for (const auto& image : options.hardDisks) machine.hostStart.hardDiskImages.push_back({image.slot, typed(image.file)});
+    for (int slot = 0; slot < 8; ++slot)
+        if (options.emptySlots & (1 << slot)) LeaveDefaultSlotEmpty(machine, slot);
     SerialPortSet serialPorts(std::to_array(options.com));
     if (serialPorts.PseudoTerminalFailed()) return ResourceFailure(serialPorts.Error());
     if (!serialPorts.Error().empty()) {

@@ -29,6 +29,7 @@ struct Options {
     bool audio = true;
     std::string joystick;  // "", a number, or "none"
     std::string com[4] = {"pty", "none", "none", "none"};
+    uint8_t emptySlots = 0;  // --slotN empty: bit N, the slots whose default card is left out
     std::vector<LoadRequest> loads;
     std::optional<uint16_t> runAddress;
     std::vector<std::string> labelFiles;  // ld65 -Ln label files for the debugger

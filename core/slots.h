@@ -63,6 +63,10 @@ struct Slots {
 
 // Puts the default device of every slot into SlotTable, unconfigured.
 void InitSlotTable(Machine& m);
+// Before configuration: the slot's default device is EMPTY, as though the
+// slot had been left empty on the real machine; a SLOT section still installs
+// a device there.
+void LeaveDefaultSlotEmpty(Machine& m, int slot);
 // Copies the device's routines into the slot's SlotTable entries, runs its
 // configure on the configuration cursor and marks the slot in InstalledSlots.
 void InstallDevice(Machine& m, int slot, int type);
