@@ -5,7 +5,6 @@
 #include "core/cpu/cpu.h"
 #include "core/machine.h"
 #include "core/cpu/status_tables.h"
-#include "debugger/execution_trace.h"
 
 namespace a2 {
 
@@ -33,8 +32,6 @@ void Watch(Machine& m, uint8_t opcode, uint8_t status, uint64_t from) {
 // As the chip does it: the return address and P with B = 0 pushed, I set (D
 // cleared too where the chip chosen does so), on through the vector at $FFFE.
 void TakeInterrupt(Machine& m) {
-    // The execution trace shows the instruction before with the registers it left.
-    CompleteTracedInstruction(m);
     m.irq.watchFrom = IrqLine::kNever;  // I is set now: masked
     CpuState& c = m.cpu;
     uint8_t* mem = m.Ram();
@@ -51,6 +48,9 @@ void TakeInterrupt(Machine& m) {
     SetProgramCounter(m, static_cast<uint16_t>(mem[0xFFFE] | (mem[0xFFFF] << 8)));
     c.budget -= kInterruptCycles;
     ++m.irq.taken;
+    // A jump into a page the breakpoint check watches: it looks at the handler's
+    // first instruction, as the loop has it look after any transfer there.
+    if (m.memory.codeWatch[CurrentInstructionAddress(c.pc) >> 8]) c.SetAttention();
 }
 
 }  // namespace

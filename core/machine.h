@@ -15,6 +15,7 @@
 #include "core/clock.h"
 #include "core/cpu/cpu_state.h"
 #include "core/host_interrupts.h"
+#include "core/cpu/instruction_log.h"
 #include "core/io_page.h"
 #include "core/irq_line.h"
 #include "core/memory.h"
@@ -49,6 +50,13 @@ struct HostStart {
     // Images for drives 1 and 2 of the highest-numbered floppy controller, in
     // place of the names the configuration gives.
     std::vector<std::string> diskImages;
+    // Images for drives 1 and 2 of a hard disk card in the slot, which gets
+    // one in place of its device when it holds none.
+    struct SlotImage {
+        int slot;
+        std::string file;
+    };
+    std::vector<SlotImage> hardDiskImages;
     // Called once start-up has succeeded and the first opcode is fetched,
     // before it runs.
     std::function<void()> started;
@@ -78,6 +86,7 @@ struct Machine {
 
     CpuState cpu;
     IrqLine irq;
+    InstructionLog log;
     ClockState clock;
     MemoryMap memory;
     IoPage io;

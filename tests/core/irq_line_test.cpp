@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "core/attention.h"
 #include "tests/core/cpu/cpu_fixture.h"
 
 namespace a2::test {
@@ -148,6 +149,28 @@ TEST_F(IrqLineTest, RtiIntoALineStillLowIsInterruptedAtOnce) {
     EXPECT_EQ(m.irq.taken, 3u);
     EXPECT_EQ(m.Ram()[0x10], 3);
     EXPECT_EQ(PushedReturn(), 0x0302);  // each time back to where the first came
+}
+
+// The loop that watches code pages asks the breakpoint check to look when a
+// jump lands in one; the interrupt's jump into a watched handler does too, so
+// a breakpoint on the handler's first instruction stops before it runs.
+TEST_F(IrqLineTest, AHandlerInAWatchedPageIsCheckedFromItsFirstInstruction) {
+    Place(0xFFFE, {0x00, 0x04});
+    Place(0x0400, {0xE6, 0x10, 0x40});  // INC $10, RTI
+    m.Ram()[0x10] = 0;
+    m.memory.codeWatch[0x04] = 1;
+    m.cpu.loopFeatures = kLoopWatchCode;
+    m.attention.handlers[0] = [](Machine& machine) {
+        if (CurrentInstructionAddress(machine.cpu.pc) == 0x0400) machine.host.quitRequested = true;
+    };
+    RaiseEvent(m, kEventBreakpoints);
+    uint64_t start = m.cpu.Cycles();
+    RunFrom(0x0300, {kNop, kNop, kNop, kNop, kStop}, start + 1, 0);
+    EXPECT_EQ(m.irq.taken, 1u);
+    EXPECT_EQ(StopAddress(), 0x0400);
+    EXPECT_EQ(m.Ram()[0x10], 0);
+    ClearEvent(m, kEventBreakpoints);
+    m.memory.codeWatch[0x04] = 0;
 }
 
 }  // namespace
