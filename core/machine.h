@@ -47,6 +47,8 @@ struct HostStart {
     // Images for drives 1 and 2 of the highest-numbered floppy controller, in
     // place of the names the configuration gives.
     std::vector<std::string> diskImages;
+    // The processor in place of the one the configuration names.
+    std::optional<CpuChip> cpuChip;
     // Called once start-up has succeeded and the first opcode is fetched,
     // before it runs.
     std::function<void()> started;

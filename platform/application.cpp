@@ -138,6 +138,7 @@ int Run(const Options& options, Machine& machine) {
     machine.platform.console = &standardOutput;
     if (!ReadLoads(options, machine) || !ReadLabelFiles(options, machine)) return kExitBadOption;
     machine.hostStart.diskImages = options.images;
+    machine.hostStart.cpuChip = options.cpuChip;
     SerialPortSet serialPorts(std::to_array(options.com));
     if (serialPorts.PseudoTerminalFailed()) return ResourceFailure(serialPorts.Error());
     if (!serialPorts.Error().empty()) {

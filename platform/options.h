@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/cpu_chip.h"
 #include "pc/adapter_choice.h"
 
 namespace a2 {
@@ -35,6 +36,7 @@ struct Options {
     size_t traceLast = 0;       // keep only the last N instructions; 0: all
     std::string script;  // a file, or "-" for standard input
     double timeoutSeconds = 0;  // 0: none
+    std::optional<CpuChip> cpuChip;  // in place of Apple.INI's [CPU] CHIP
     std::vector<std::string> images;  // for drives 1 and 2 of the last disk controller
     bool help = false;
     bool version = false;
