@@ -9,10 +9,10 @@
 #include <thread>
 
 #include "core/clock.h"
-#include "core/cpu.h"
+#include "core/cpu/cpu.h"
 #include "core/host_interrupts.h"
 #include "core/machine.h"
-#include "platform/wall_pacer.h"
+#include "host/wall_pacer.h"
 
 namespace a2 {
 namespace {
@@ -30,7 +30,7 @@ void BM_PacingAtTheRealSpeed(benchmark::State& state) {
         // A busy loop: INC $10; INC $1000; DEX; BNE; JMP
         const uint8_t loop[] = {0xE6, 0x10, 0xEE, 0x00, 0x10, 0xCA, 0xD0, 0xF8, 0x4C, 0x00, 0x03};
         std::copy(std::begin(loop), std::end(loop), m.Ram() + 0x0300);
-        WallPacer pacer;
+        WallPacer pacer(m);
         m.platform.pacer = &pacer;
         m.clock.speed = kRealSpeed;
         double cpuSeconds = 0;

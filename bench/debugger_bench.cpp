@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "core/attention.h"
-#include "core/cpu.h"
+#include "core/cpu/cpu.h"
 #include "core/machine.h"
 #include "debugger/breakpoints.h"
 

@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "core/cpu.h"
+#include "core/cpu/cpu.h"
 
 namespace a2 {
 namespace {

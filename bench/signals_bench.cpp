@@ -6,7 +6,7 @@
 
 #include "core/host_interrupts.h"
 #include "core/machine.h"
-#include "platform/signals.h"
+#include "host/signals.h"
 
 namespace a2 {
 namespace {

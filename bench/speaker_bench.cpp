@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/clock.h"
-#include "core/cpu.h"
+#include "core/cpu/cpu.h"
 #include "core/machine.h"
-#include "platform/speaker_renderer.h"
+#include "host/speaker_renderer.h"
 
 namespace a2 {
 namespace {

@@ -1,11 +1,13 @@
 #include "cards/disk_image.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <string>
 #include <system_error>
 
+#include "cards/image_file.h"
 #include "core/machine.h"
 
 namespace a2 {
@@ -42,35 +44,62 @@ int ReadTrackBytes(DriveState& drive, uint8_t track, uint8_t* bytes) {
 
 // An image whose data is bounded (a 2MG file, whose data may be followed by
 // other chunks and whose header gives its length) does not grow.
+// A growth cut short (a full file system, a file-size limit) is undone: a
+// file left at a size between whole tracks could be read in another format
+// at the next start.
 int WriteTrackBytes(DriveState& drive, uint8_t track, const uint8_t* bytes) {
     const uint64_t start = TrackStart(drive, track);
+    const uint64_t end = drive.dataOffset + start + drive.format->trackBytes;
     if (drive.dataLength != kGrowingImage && start + drive.format->trackBytes > drive.dataLength) return EFBIG;
     errno = 0;
-    if (!drive.file.Seek(drive.dataOffset + start)) return LastError();
-    if (drive.file.Write(bytes, drive.format->trackBytes) < 0) return LastError();
-    return 0;
+    const int64_t size = drive.file.Size();
+    if (size < 0) return LastError();
+    int error = 0;
+    if (!drive.file.Seek(drive.dataOffset + start) || drive.file.Write(bytes, drive.format->trackBytes) < 0)
+        error = LastError();
+    if (error != 0 && end > static_cast<uint64_t>(size)) drive.file.Truncate(static_cast<uint64_t>(size));
+    return error;
 }
 
-// Sectors that the nibbles do not hold keep the bytes the file has for them.
-int WriteNibbles(Machine& m, DriveState& drive, uint8_t track, const uint8_t* nibbles) {
-    if (drive.format->IsNibbles()) return WriteTrackBytes(drive, track, nibbles);
+// Sectors that the nibbles do not hold, or whose write was cut short, keep
+// the bytes the file has for them.
+int WriteNibbles(Machine& m, DriveState& drive, uint8_t track, const uint8_t* nibbles, const uint32_t* runs) {
+    const int length = drive.format->trackLength;
+    if (drive.format->IsNibbles()) {
+        std::array<uint8_t, kMaxTrackLength> old, stored;
+        if (int error = ReadTrackBytes(drive, track, old.data())) return error;
+        std::memcpy(stored.data(), nibbles, static_cast<size_t>(length));
+        RestoreTornFields(old.data(), runs, length, stored.data());
+        return WriteTrackBytes(drive, track, stored.data());
+    }
     CodecBuffers& buffers = Buffers(m);
     if (int error = ReadTrackBytes(drive, track, buffers.trackData)) return error;
-    DenibblizeTrack(*drive.format, nibbles, buffers);
+    DenibblizeTrack(*drive.format, nibbles, buffers, runs);
     return WriteTrackBytes(drive, track, buffers.trackData);
 }
-
-void Tell(const std::string& line) { WriteStandardError(line.data(), line.size()); }
 
 void ReportFailure(DriveState& drive, uint8_t track, int error) {
     if (error == drive.reportedError) return;
     drive.reportedError = error;
     Tell(drive.file.Path() + ": track " + std::to_string(track) +
-         " not written back: " + std::generic_category().message(error) + "\n");
+         " not written back: " + std::generic_category().message(error));
 }
 
 void ForgetReportWhenAllWritten(DriveState& drive) {
     if (!drive.HoldsUnwrittenData()) drive.reportedError = 0;
+}
+
+// After a write-back: a file whose name has gone elsewhere keeps its content
+// only in the open descriptor, which the end of the program would drop.
+void SaveWhenDisplaced(DriveState& drive) {
+    if (drive.savedPath.empty()) {
+        if (!Displaced(drive.file)) return;
+        drive.savedPath = SavedName(drive.file.Path());
+        ++drive.filesDisplaced;
+        Tell(drive.file.Path() + " was deleted or replaced while in use; its content is saved in " + drive.savedPath);
+    }
+    if (int error = SaveContent(drive.file, drive.savedPath))
+        Tell(drive.savedPath + ": not saved: " + std::generic_category().message(error));
 }
 
 }  // namespace
@@ -89,7 +118,9 @@ void LoadTrack(Machine& m, DriveState& drive) {
     if (drive.Has(kTrackDirty) && drive.nibbleTrackNumber != track) {
         FlushTrack(m, drive);
         if (drive.Has(kTrackDirty)) {
-            drive.unwrittenTracks[drive.nibbleTrackNumber].assign(drive.nibbleTrack, drive.nibbleTrack + length);
+            DriveState::HeldTrack& held = drive.unwrittenTracks[drive.nibbleTrackNumber];
+            held.nibbles.assign(drive.nibbleTrack, drive.nibbleTrack + length);
+            held.runs.assign(drive.nibbleRun, drive.nibbleRun + length);
             drive.Clear(kTrackDirty);
         }
     }
@@ -98,25 +129,34 @@ void LoadTrack(Machine& m, DriveState& drive) {
         return;
     }
     if (auto held = drive.unwrittenTracks.find(track); held != drive.unwrittenTracks.end()) {
-        std::memcpy(drive.nibbleTrack, held->second.data(), length);
+        std::memcpy(drive.nibbleTrack, held->second.nibbles.data(), length);
+        std::memcpy(drive.nibbleRun, held->second.runs.data(), length * sizeof(uint32_t));
         drive.unwrittenTracks.erase(held);
         drive.nibbleTrackNumber = track;
         drive.Set(kTrackLoaded | kTrackDirty);
         return;
     }
-    if (drive.format->IsNibbles()) {
-        if (ReadTrackBytes(drive, track, drive.nibbleTrack) != 0) return;
+    std::memset(drive.nibbleRun, 0, sizeof drive.nibbleRun);
+    CodecBuffers& buffers = Buffers(m);
+    uint8_t* bytes = drive.format->IsNibbles() ? drive.nibbleTrack : buffers.trackData;
+    if (int error = ReadTrackBytes(drive, track, bytes)) {
+        // Told once; the track then holds no nibble at all, as an unformatted
+        // one, rather than the previous track's under this track's number.
+        if (error != drive.reportedReadError)
+            Tell(drive.file.Path() + ": track " + std::to_string(track) +
+                 " not read: " + std::generic_category().message(error) + "; it reads as holding no data");
+        drive.reportedReadError = error;
+        std::memset(drive.nibbleTrack, 0, sizeof drive.nibbleTrack);
     } else {
-        CodecBuffers& buffers = Buffers(m);
-        if (ReadTrackBytes(drive, track, buffers.trackData) != 0) return;
-        NibblizeTrack(*drive.format, track, buffers, drive.nibbleTrack);
+        drive.reportedReadError = 0;
+        if (!drive.format->IsNibbles()) NibblizeTrack(*drive.format, track, buffers, drive.nibbleTrack);
     }
     drive.nibbleTrackNumber = track;
     drive.Set(kTrackLoaded);
 }
 
 void FlushTrack(Machine& m, DriveState& drive) {
-    if (int error = WriteNibbles(m, drive, drive.nibbleTrackNumber, drive.nibbleTrack)) {
+    if (int error = WriteNibbles(m, drive, drive.nibbleTrackNumber, drive.nibbleTrack, drive.nibbleRun)) {
         ReportFailure(drive, drive.nibbleTrackNumber, error);
         return;
     }
@@ -125,9 +165,10 @@ void FlushTrack(Machine& m, DriveState& drive) {
 }
 
 void WriteBack(Machine& m, DriveState& drive) {
+    if (!drive.HoldsUnwrittenData()) return;
     if (drive.Has(kTrackDirty)) FlushTrack(m, drive);
     for (auto held = drive.unwrittenTracks.begin(); held != drive.unwrittenTracks.end();) {
-        if (int error = WriteNibbles(m, drive, held->first, held->second.data())) {
+        if (int error = WriteNibbles(m, drive, held->first, held->second.nibbles.data(), held->second.runs.data())) {
             ReportFailure(drive, held->first, error);
             ++held;
         } else {
@@ -135,6 +176,7 @@ void WriteBack(Machine& m, DriveState& drive) {
         }
     }
     ForgetReportWhenAllWritten(drive);
+    SaveWhenDisplaced(drive);
 }
 
 int WriteBackForExit(Machine& m, DriveState& drive) {
@@ -145,8 +187,8 @@ int WriteBackForExit(Machine& m, DriveState& drive) {
     std::sort(lost.begin(), lost.end());
     const std::string reason = std::generic_category().message(drive.reportedError);
     for (uint8_t track : lost)
-        Tell(drive.file.Path() + ": track " + std::to_string(track) + " lost, not written back: " + reason + "\n");
-    return static_cast<int>(lost.size());
+        Tell(drive.file.Path() + ": track " + std::to_string(track) + " lost, not written back: " + reason);
+    return static_cast<int>(lost.size()) + drive.filesDisplaced;
 }
 
 }  // namespace a2

@@ -40,6 +40,11 @@ struct DriveState {
     uint64_t dataOffset = 0;
     uint64_t dataLength = kGrowingImage;
     uint8_t nibbleTrack[kMaxTrackLength] = {};  // NibbleTrack
+    // The write run that stored each nibble of NibbleTrack, 0 for none since
+    // the track was read: a data field is written back only when one run wrote
+    // it whole. A run begins each time write mode is switched on.
+    uint32_t nibbleRun[kMaxTrackLength] = {};
+    uint32_t writeRun = 0;
 
     // The track whose nibbles NibbleTrack holds; a dirty track is written back
     // there even after the head has left it.
@@ -47,9 +52,18 @@ struct DriveState {
     // Tracks that could not be written back when another track had to be
     // loaded over them; they are written at the next occasion and read from
     // here meanwhile.
-    std::map<uint8_t, std::vector<uint8_t>> unwrittenTracks;
+    struct HeldTrack {
+        std::vector<uint8_t> nibbles;
+        std::vector<uint32_t> runs;
+    };
+    std::map<uint8_t, HeldTrack> unwrittenTracks;
     // The last write-back error reported, so that a lasting one is told once.
     int reportedError = 0;
+    int reportedReadError = 0;  // the same for reading a track
+    // Once the file's name no longer leads to the open file (deleted, or
+    // replaced by another), where each write-back also saves its whole content.
+    std::string savedPath;
+    int filesDisplaced = 0;  // over the whole run, for the exit status
 
     bool Has(uint8_t flag) const { return flags & flag; }
     void Set(uint8_t flag) { flags = static_cast<uint8_t>(flags | flag); }
@@ -65,8 +79,9 @@ struct FloppySharedState : CardState {
     CodecBuffers buffers;
 };
 
-// Encodes the track under the head into NibbleTrack; on a read failure the
-// track stays unloaded. Bytes past the end of the file count as zeros.
+// Encodes the track under the head into NibbleTrack. Bytes past the end of
+// the file count as zeros. A track that cannot be read is told once (again
+// only when the error changes) and holds no nibbles, as an unformatted one.
 void LoadTrack(Machine& m, DriveState& drive);
 
 // Decodes NibbleTrack over the track's bytes as they stand in the file and
@@ -75,10 +90,14 @@ void LoadTrack(Machine& m, DriveState& drive);
 void FlushTrack(Machine& m, DriveState& drive);
 
 // A write-back occasion: the dirty track and any unwritten ones reach the file.
+// When the file's name no longer leads to it, that is told (once), and the
+// file's whole content, written back, is saved beside the name as
+// NAME.saved-YYYYMMDD-HHMMSS.
 void WriteBack(Machine& m, DriveState& drive);
 
 // The end of the program: a last write-back, then every track that still did
-// not reach the file is named on standard error. Returns how many were lost.
+// not reach the file is named on standard error. Returns how many were lost,
+// counting a file deleted or replaced while in use as one more.
 int WriteBackForExit(Machine& m, DriveState& drive);
 
 }  // namespace a2

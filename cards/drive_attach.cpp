@@ -1,13 +1,15 @@
 #include "cards/drive_attach.h"
 
-#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <system_error>
 
 #include "cards/floppy_controller.h"
+#include "cards/image_file.h"
 #include "core/machine.h"
+#include "core/startup.h"
 
 namespace a2 {
 
@@ -19,11 +21,6 @@ FloppyControllerState* ControllerIn(Machine& m, int slot) {
 
 std::string DriveName(int slot, int drive) {
     return "slot " + std::to_string(slot) + " drive " + std::to_string(drive + 1);
-}
-
-void Tell(const std::string& line) {
-    std::string text = "apple2: " + line + "\n";
-    WriteStandardError(text.data(), text.size());
 }
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
@@ -44,21 +41,12 @@ std::string DriveHolding(Machine& m, const struct stat& file, int slot, int driv
     return {};
 }
 
-// Takes the run's lock on a writable image; another program holding it leaves
-// the image to be read only. A file system without locks is no reason to refuse.
-bool LockedByAnotherProgram(const HostFile& file) {
-    int result;
-    do {
-        result = flock(file.Descriptor(), LOCK_EX | LOCK_NB);
-    } while (result != 0 && errno == EINTR);
-    return result != 0 && errno == EWOULDBLOCK;
-}
-
 void Detach(DriveState& drive) {
     drive.file.Close();
     drive.Clear(kDiskPresent | kWriteProtected | kFormat13 | kTrackLoaded | kTrackDirty);
     drive.unwrittenTracks.clear();
     drive.reportedError = 0;
+    drive.savedPath.clear();
     drive.UseLayout(ImageLayout{});
 }
 
@@ -72,6 +60,17 @@ std::string DiskNames(const FloppyControllerState& controller, int slot) {
         if (drive.Has(kWriteProtected)) names += " (protected)";
     }
     return names;
+}
+
+// The file named for the drive exists but did not open (its permissions, no
+// descriptor left): the drive stays empty, and that is told.
+void CannotOpen(Machine& m, int error, int slot, int index, bool startUp) {
+    const std::string& name = ControllerIn(m, slot)->drives[index].fileName;
+    std::string line = DriveName(slot, index) + ": cannot open " + name + ": " +
+                       std::generic_category().message(error) + "; the drive is empty";
+    // At start-up a descriptor the host cannot give is error 0, as memory is.
+    if (startUp && (error == EMFILE || error == ENFILE)) FatalError(m, kNotEnoughMemory, line);
+    Tell(line);
 }
 
 }  // namespace
@@ -96,10 +95,10 @@ void OpenDiskImages(Machine& m) {
     }
     for (int slot = 0; slot < 8; ++slot)
         if (ControllerIn(m, slot))
-            for (int d = 0; d < 2; ++d) AttachImage(m, slot, d);
+            for (int d = 0; d < 2; ++d) AttachImage(m, slot, d, true);
 }
 
-void AttachImage(Machine& m, int slot, int index) {
+void AttachImage(Machine& m, int slot, int index, bool startUp) {
     namespace fs = std::filesystem;
     DriveState& drive = ControllerIn(m, slot)->drives[index];
     Detach(drive);
@@ -111,16 +110,14 @@ void AttachImage(Machine& m, int slot, int index) {
         return;
     }
 
-    constexpr fs::perms kAnyWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-    if ((fs::status(path, ignored).permissions() & kAnyWrite) != fs::perms::none)
-        drive.file = HostFile::OpenForReadingAndWriting(m.directory, drive.fileName);
-    const bool openedForWriting = drive.file.IsOpen();
-    if (!openedForWriting) drive.file = HostFile::OpenForReading(m.directory, drive.fileName);
-    struct stat file;
-    if (!drive.file.IsOpen() || fstat(drive.file.Descriptor(), &file) != 0) {
-        drive.file.Close();
+    OpenedImage opened = OpenImage(m.directory, drive.fileName);
+    if (opened.error != 0) {
+        CannotOpen(m, opened.error, slot, index, startUp);
         return;
     }
+    drive.file = std::move(opened.file);
+    const bool openedForWriting = opened.writable;
+    const struct stat& file = opened.status;
     if (std::string holder = DriveHolding(m, file, slot, index); !holder.empty()) {
         drive.file.Close();
         Tell(drive.fileName + " is already in " + holder + "; " + DriveName(slot, index) + " stays empty");
@@ -130,6 +127,11 @@ void AttachImage(Machine& m, int slot, int index) {
     ImageLayout layout = DetectImageLayout(drive.fileName, drive.file, static_cast<uint64_t>(file.st_size));
     if (!layout.warning.empty()) Tell(layout.warning);
     bool protect = !openedForWriting || layout.writeProtected;
+    if (!protect && layout.orderFromContent) {
+        protect = true;
+        Tell(drive.fileName + ": ProDOS order found by its content; write-protected, so that no write changes how it "
+                              "is read (a .po name makes it writable)");
+    }
     if (!protect && LockedByAnotherProgram(drive.file)) {
         protect = true;
         Tell(drive.fileName + " is in use by another program; " + DriveName(slot, index) + " has it write-protected");
@@ -137,7 +139,10 @@ void AttachImage(Machine& m, int slot, int index) {
     if (protect && openedForWriting) {
         // Read-only from here on: no write can reach the file, and no lock is held.
         drive.file = HostFile::OpenForReading(m.directory, drive.fileName);
-        if (!drive.file.IsOpen()) return;
+        if (!drive.file.IsOpen()) {
+            CannotOpen(m, errno != 0 ? errno : EIO, slot, index, startUp);
+            return;
+        }
     }
     if (protect) drive.Set(kWriteProtected);
     drive.UseLayout(layout);

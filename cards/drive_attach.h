@@ -21,9 +21,10 @@ void OpenDiskImages(Machine& m);
 // be opened for writing, whose permissions grant writing to nobody, whose
 // header locks it, or that another program holds locked, is opened for
 // reading and write-protected. A missing file leaves the drive empty, and so
-// does a file already in another drive. Each case but a missing default name
-// is told on standard error.
-void AttachImage(Machine& m, int slot, int drive);
+// do a file that cannot be opened and a file already in another drive. Each
+// case but a missing default name is told on standard error; at start-up a
+// descriptor the host cannot give is the fatal error 0.
+void AttachImage(Machine& m, int slot, int drive, bool startUp = false);
 
 // Emulation thread: puts the file at path into the drive (0 or 1) of the
 // highest-numbered controller, once the image there is written back (if it

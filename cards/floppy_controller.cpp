@@ -47,10 +47,8 @@ uint8_t ReadImageName(Machine& m, int slot) {
     drive.nameGiven = true;
     if (token.cut) {
         drive.fileName.clear();
-        std::string line = "apple2: slot " + std::to_string(slot) + " drive " + std::to_string(Drive + 1) +
-                           ": image name " + m.config.token + "... is longer than " +
-                           std::to_string(kFileNameCapacity - 1) + " characters; the drive is empty\n";
-        WriteStandardError(line.data(), line.size());
+        Tell("slot " + std::to_string(slot) + " drive " + std::to_string(Drive + 1) + ": image name " + m.config.token +
+             "... is longer than " + std::to_string(kFileNameCapacity - 1) + " characters; the drive is empty");
     } else {
         drive.fileName = m.config.token;
     }
@@ -112,7 +110,10 @@ uint8_t ShiftData(Machine& m, int slot, DriveState& drive) {
         // Latch values below $80 are not nibbles and are not stored; a
         // write-protected drive stores nothing.
         if (drive.Has(kTrackLoaded) && !drive.Has(kWriteProtected)) {
-            if (drive.dataLatch >= 0x80) drive.nibbleTrack[drive.nibblePosition] = drive.dataLatch;
+            if (drive.dataLatch >= 0x80) {
+                drive.nibbleTrack[drive.nibblePosition] = drive.dataLatch;
+                drive.nibbleRun[drive.nibblePosition] = drive.writeRun;
+            }
             drive.Set(kTrackDirty);
         }
         Advance(drive);
@@ -154,7 +155,10 @@ uint8_t PerformSwitch(Machine& m, int slot, uint8_t sw, uint8_t value) {
             for (DriveState& drive : controller.drives) drive.Clear(kWriteMode);
             return current.Has(kWriteProtected) ? 0x80 : 0x00;
         default:  // kSwitchWriteMode
-            for (DriveState& drive : controller.drives) drive.Set(kWriteMode);
+            for (DriveState& drive : controller.drives) {
+                if (!drive.Has(kWriteMode)) ++drive.writeRun;
+                drive.Set(kWriteMode);
+            }
             return driveNumber;
     }
 }

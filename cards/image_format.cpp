@@ -109,7 +109,9 @@ ImageLayout DetectImageLayout(std::string_view name, HostFile& file, uint64_t si
         layout.format = &ProDosOrderFormat;
     } else if (EndsWith(name, ".2mg") || EndsWith(name, ".2img") || (!dosOrderName && StartsWithTwoImgMagic(file))) {
         if (!ReadTwoImgHeader(file, size, layout)) {
-            layout.warning = std::string(name) + ": no valid 2MG header; read as " + layout.format->name;
+            layout.warning = std::string(name) + ": no valid 2MG header; read as " + layout.format->name +
+                             ", write-protected";
+            layout.writeProtected = true;
             return layout;
         }
         dataSize = layout.dataLength;
@@ -119,10 +121,13 @@ ImageLayout DetectImageLayout(std::string_view name, HostFile& file, uint64_t si
         layout.format = &NibbleFormat;
     } else if (!dosOrderName) {
         layout.format = &SixteenSectorOrder(file);
+        layout.orderFromContent = layout.format == &ProDosOrderFormat;
     }
-    if (!HoldsWholeTracks(dataSize, *layout.format))
+    if (!HoldsWholeTracks(dataSize, *layout.format)) {
         layout.warning = std::string(name) + ": " + std::to_string(dataSize) +
-                         " bytes fit no disk image format; read as " + layout.format->name;
+                         " bytes fit no disk image format; read as " + layout.format->name + ", write-protected";
+        layout.writeProtected = true;
+    }
     return layout;
 }
 

@@ -18,8 +18,14 @@ struct ImageLayout {
     const DiskFormat* format = &SixteenSectorFormat;
     uint64_t dataOffset = 0;               // where track 0 begins (after a 2MG header)
     uint64_t dataLength = kGrowingImage;   // a 2MG file's data length
-    bool writeProtected = false;           // the 2MG header's lock
-    std::string warning;                   // a line for standard error when the file fits no known format
+    // The 2MG header's lock, or a format not recognised for sure (a damaged
+    // header, a size that fits no format): a write could not be read back.
+    bool writeProtected = false;
+    // ProDOS order taken from the content of a file whose name says no order:
+    // a program that overwrites the volume directory would change it, so such
+    // a file is written only under a name that says its order.
+    bool orderFromContent = false;
+    std::string warning;  // a line for standard error when the file fits no known format
 };
 
 // Names (any case): .d13 13-sector; .nib nibbles; .po ProDOS order; .2mg and
@@ -28,8 +34,8 @@ struct ImageLayout {
 // else 16 sectors, in ProDOS order when track 0 holds a ProDOS volume
 // directory and track 17 no DOS catalog, in DOS order otherwise. A .do name
 // takes the 13-sector size and otherwise DOS order. The emulator's own
-// write-back grows a file by whole tracks, up to 40, so it never changes how
-// the file is read.
+// write-back grows a file by whole tracks, up to 40, and a growth that fails
+// is undone, so it never changes how the file is read.
 ImageLayout DetectImageLayout(std::string_view name, HostFile& file, uint64_t size);
 
 }  // namespace a2

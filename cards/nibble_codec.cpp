@@ -1,6 +1,7 @@
 #include "cards/nibble_codec.h"
 
 #include <cstddef>
+#include <cstring>
 
 namespace a2 {
 
@@ -70,8 +71,6 @@ constexpr std::array<uint8_t, 128> Read53Table = InverseTable(Write53Table);
 
 namespace {
 
-constexpr int kGap1 = 64;
-constexpr int kGap = 8;
 constexpr uint8_t kVolume = 0xFE;
 constexpr int kPrimaries = 256;  // offset of the secondaries in the work buffer
 
@@ -150,10 +149,16 @@ uint8_t* Fill(uint8_t* out, uint8_t value, int count) {
     return out;
 }
 
-uint8_t* Mark(uint8_t* out, uint8_t a, uint8_t b, uint8_t c) {
-    *out++ = a;
-    *out++ = b;
-    *out++ = c;
+// A field's prologue: D5 AA and the byte that tells the field.
+uint8_t* Prologue(uint8_t* out, uint8_t mark) {
+    *out++ = kPrologue[0];
+    *out++ = kPrologue[1];
+    *out++ = mark;
+    return out;
+}
+
+uint8_t* Epilogue(uint8_t* out) {
+    for (uint8_t byte : kEpilogue) *out++ = byte;
     return out;
 }
 
@@ -171,40 +176,85 @@ struct Ring {
     const uint8_t* nibbles;
     int length;
     uint8_t At(int i) const { return nibbles[i % length]; }
-    bool MarkAt(int i, uint8_t third) const { return At(i) == 0xD5 && At(i + 1) == 0xAA && At(i + 2) == third; }
+    bool MarkAt(int i, uint8_t mark) const {
+        return At(i) == kPrologue[0] && At(i + 1) == kPrologue[1] && At(i + 2) == mark;
+    }
 };
 
-constexpr uint8_t kDataMark = 0xAD;
+constexpr int kSecondaries62 = 86;   // ceil(256 * 2 / 6)
+constexpr int kSecondaries53 = 154;  // 51 * 3 of the five rows' low bits, and byte 255's
+
+// The published track lengths, from the layout NibblizeTrack writes.
+static_assert(TrackLength(16, kSecondaries62) == 6128);
+static_assert(TrackLength(13, kSecondaries53) == 5875);
+static_assert(TrackLength(16, kSecondaries62) <= kMaxTrackLength && 16 * kSectorBytes == kMaxTrackBytes);
 
 }  // namespace
 
 const DiskFormat SixteenSectorFormat = {
-    "16-sector DOS order", 16, 6128, 4096, 86, 0x96, SectorSkew.data(), Write62Table.data(), Read62Table.data(),
-    Split62, Join62,
+    .name = "16-sector DOS order",
+    .sectorsPerTrack = 16,
+    .trackLength = TrackLength(16, kSecondaries62),
+    .trackBytes = 16 * kSectorBytes,
+    .secondaryCount = kSecondaries62,
+    .addressMark = kAddressMark16,
+    .sectorSkew = SectorSkew.data(),
+    .writeTable = Write62Table.data(),
+    .readTable = Read62Table.data(),
+    .split = Split62,
+    .join = Join62,
 };
 const DiskFormat ProDosOrderFormat = {
-    "16-sector ProDOS order", 16, 6128, 4096, 86, 0x96, ProDosSectorSkew.data(), Write62Table.data(),
-    Read62Table.data(), Split62, Join62,
+    .name = "16-sector ProDOS order",
+    .sectorsPerTrack = 16,
+    .trackLength = TrackLength(16, kSecondaries62),
+    .trackBytes = 16 * kSectorBytes,
+    .secondaryCount = kSecondaries62,
+    .addressMark = kAddressMark16,
+    .sectorSkew = ProDosSectorSkew.data(),
+    .writeTable = Write62Table.data(),
+    .readTable = Read62Table.data(),
+    .split = Split62,
+    .join = Join62,
 };
 const DiskFormat ThirteenSectorFormat = {
-    "13-sector", 13, 5875, 3328, 154, 0xB5, SectorSkew13.data(), Write53Table.data(), Read53Table.data(), Split53,
-    Join53,
+    .name = "13-sector",
+    .sectorsPerTrack = 13,
+    .trackLength = TrackLength(13, kSecondaries53),
+    .trackBytes = 13 * kSectorBytes,
+    .secondaryCount = kSecondaries53,
+    .addressMark = kAddressMark13,
+    .sectorSkew = SectorSkew13.data(),
+    .writeTable = Write53Table.data(),
+    .readTable = Read53Table.data(),
+    .split = Split53,
+    .join = Join53,
 };
 const DiskFormat NibbleFormat = {
-    "nibbles", 0, 6656, 6656, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr,
+    .name = "nibbles",
+    .sectorsPerTrack = 0,
+    .trackLength = kMaxTrackLength,
+    .trackBytes = kMaxTrackLength,
+    .secondaryCount = 0,
+    .addressMark = 0,
+    .sectorSkew = nullptr,
+    .writeTable = nullptr,
+    .readTable = nullptr,
+    .split = nullptr,
+    .join = nullptr,
 };
 
 uint8_t* EncodeSector(const DiskFormat& format, uint8_t track, uint8_t sector, const uint8_t* data, uint8_t* work,
                       uint8_t* out) {
-    out = Mark(out, 0xD5, 0xAA, format.addressMark);
+    out = Prologue(out, format.addressMark);
     out = Encode44(out, kVolume);
     out = Encode44(out, track);
     out = Encode44(out, sector);
     out = Encode44(out, static_cast<uint8_t>(kVolume ^ track ^ sector));
-    out = Mark(out, 0xDE, 0xAA, 0xEB);
+    out = Epilogue(out);
     out = Fill(out, 0xFF, kGap);
 
-    out = Mark(out, 0xD5, 0xAA, kDataMark);
+    out = Prologue(out, kDataMark);
     format.split(data, work);
     // Each nibble carries the difference from the value before it, secondaries
     // from the last down, then the primaries; the last value is the checksum.
@@ -216,7 +266,7 @@ uint8_t* EncodeSector(const DiskFormat& format, uint8_t track, uint8_t sector, c
     for (int k = format.secondaryCount - 1; k >= 0; --k) emit(work[kPrimaries + k]);
     for (int i = 0; i < 256; ++i) emit(work[i]);
     *out++ = format.writeTable[running];
-    out = Mark(out, 0xDE, 0xAA, 0xEB);
+    out = Epilogue(out);
     return Fill(out, 0xFF, kGap);
 }
 
@@ -226,7 +276,7 @@ void NibblizeTrack(const DiskFormat& format, uint8_t track, CodecBuffers& buffer
         out = EncodeSector(format, track, p, buffers.trackData + format.sectorSkew[p] * kSectorBytes, buffers.work, out);
 }
 
-void DecodeDataField(const DiskFormat& format, const uint8_t* nibbles, int start, uint8_t* work, uint8_t* data) {
+bool DecodeDataField(const DiskFormat& format, const uint8_t* nibbles, int start, uint8_t* work, uint8_t* data) {
     Ring ring{nibbles, format.trackLength};
     int position = start;
     uint8_t running = 0;
@@ -237,13 +287,40 @@ void DecodeDataField(const DiskFormat& format, const uint8_t* nibbles, int start
     for (int k = format.secondaryCount - 1; k >= 0; --k) work[kPrimaries + k] = next();
     for (int i = 0; i < 256; ++i) work[i] = next();
     format.join(work, data);
+    const bool checksumGood = next() == 0;
+    return checksumGood && ring.At(position) == kEpilogue[0] && ring.At(position + 1) == kEpilogue[1];
 }
+
+namespace {
+
+// The data field as a reader checks it: up to the epilogue's first two bytes.
+int CheckedFieldLength(const DiskFormat& format) { return DataFieldLength(format.secondaryCount) - 1; }
+
+// The run that wrote all count nibbles from start, or -1 when they are of several.
+int64_t RunOf(const uint32_t* runs, int length, int start, int count) {
+    const uint32_t first = runs[start % length];
+    for (int i = 1; i < count; ++i)
+        if (runs[(start + i) % length] != first) return -1;
+    return first;
+}
+
+// Whether the data field at dataMark (its address field at address) may be
+// taken: written whole by one run, or, when no run wrote it, with its address
+// field not written either.
+bool WrittenWhole(const DiskFormat& format, const uint32_t* runs, int address, int dataMark) {
+    if (!runs) return true;
+    const int length = format.trackLength;
+    const int64_t run = RunOf(runs, length, dataMark, CheckedFieldLength(format));
+    return run > 0 || (run == 0 && RunOf(runs, length, address, kAddressFieldLength) == 0);
+}
+
+}  // namespace
 
 // Every address field starting on the track is taken with the data field that
 // follows it before the next address field; the search runs over the track's
 // end as the disk does, so a sector written across the end is kept too. The
 // address field's volume, track and checksum are not checked.
-void DenibblizeTrack(const DiskFormat& format, const uint8_t* nibbles, CodecBuffers& buffers) {
+void DenibblizeTrack(const DiskFormat& format, const uint8_t* nibbles, CodecBuffers& buffers, const uint32_t* runs) {
     Ring ring{nibbles, format.trackLength};
     int i = 0;
     while (i < ring.length) {
@@ -260,10 +337,21 @@ void DenibblizeTrack(const DiskFormat& format, const uint8_t* nibbles, CodecBuff
             i = j;
             continue;
         }
-        if (sector < format.sectorsPerTrack)
-            DecodeDataField(format, nibbles, (j + 3) % ring.length, buffers.work,
-                            buffers.trackData + format.sectorSkew[sector] * kSectorBytes);
+        if (sector < format.sectorsPerTrack && WrittenWhole(format, runs, i, j)) {
+            uint8_t data[kSectorBytes];
+            if (DecodeDataField(format, nibbles, (j + 3) % ring.length, buffers.work, data))
+                std::memcpy(buffers.trackData + format.sectorSkew[sector] * kSectorBytes, data, kSectorBytes);
+        }
         i = j + 3;
+    }
+}
+
+void RestoreTornFields(const uint8_t* old, const uint32_t* runs, int length, uint8_t* nibbles) {
+    Ring ring{nibbles, length};
+    const int fieldLength = CheckedFieldLength(SixteenSectorFormat);
+    for (int i = 0; i < length; ++i) {
+        if (!ring.MarkAt(i, kDataMark) || RunOf(runs, length, i, fieldLength) >= 0) continue;
+        for (int k = 0; k < fieldLength; ++k) nibbles[(i + k) % length] = old[(i + k) % length];
     }
 }
 

@@ -9,9 +9,9 @@
 #include "config/tokenizer.h"
 #include "core/host_files.h"
 #include "core/machine.h"
+#include "core/serial_ports.h"
 #include "core/slot_routing.h"
 #include "core/startup.h"
-#include "platform/serial/serial_port_set.h"
 
 namespace a2 {
 

@@ -4,8 +4,8 @@
 # elimination works against computed gotos (its manual advises turning it off for
 # them), which costs a few per cent on the instruction-mix benchmark.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  set_source_files_properties(${CMAKE_SOURCE_DIR}/core/cpu.cpp PROPERTIES COMPILE_OPTIONS -fno-gcse)
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/core/cpu/cpu.cpp PROPERTIES COMPILE_OPTIONS -fno-gcse)
 elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-  set_source_files_properties(${CMAKE_SOURCE_DIR}/core/cpu.cpp PROPERTIES COMPILE_OPTIONS
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/core/cpu/cpu.cpp PROPERTIES COMPILE_OPTIONS
     "-mllvm;-simplifycfg-sink-common=false")
 endif()

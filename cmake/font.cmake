@@ -62,4 +62,4 @@ add_custom_command(
           -P ${CMAKE_CURRENT_LIST_FILE}
   DEPENDS ${CMAKE_CURRENT_LIST_FILE} ${APPLE2_FONT_FILES}
   COMMENT "Embedding the CP437 text fonts")
-target_sources(apple2machine PRIVATE ${APPLE2_FONT_HEADER})
+target_sources(apple2_pc PRIVATE ${APPLE2_FONT_HEADER})

@@ -1,14 +1,16 @@
 # libFuzzer targets, built with -DAPPLE2_FUZZ=ON under clang (best together with
-# -DAPPLE2_SANITIZE=ON). The machine library gets the fuzzer's coverage hooks.
+# -DAPPLE2_SANITIZE=ON). The folder libraries get the fuzzer's coverage hooks.
 if(APPLE2_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "APPLE2_FUZZ needs clang")
   endif()
-  target_compile_options(apple2machine PRIVATE -fsanitize=fuzzer-no-link)
+  foreach(library ${APPLE2_LIBRARIES})
+    target_compile_options(${library} PRIVATE -fsanitize=fuzzer-no-link)
+  endforeach()
   foreach(target config_fuzz disk_fuzz debugger_fuzz script_fuzz)
     add_executable(${target} ${CMAKE_SOURCE_DIR}/fuzz/${target}.cpp)
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
     target_link_options(${target} PRIVATE -fsanitize=fuzzer)
-    target_link_libraries(${target} PRIVATE apple2machine)
+    target_link_libraries(${target} PRIVATE ${APPLE2_LIBRARIES})
   endforeach()
 endif()

@@ -48,7 +48,7 @@ apple2_test_programs(firmware_test_programs
 # The programs of the execution trace and automation tests, built as a user's
 # program would be: a raw binary at $0803 and the ld65 label file beside it.
 apple2_test_programs(trace_test_programs
-  SOURCES ${CMAKE_SOURCE_DIR}/tests/platform/programs/*.s
+  SOURCES ${CMAKE_SOURCE_DIR}/tests/debugger/programs/*.s
   OUTPUT_DIR ${CMAKE_BINARY_DIR}/tests/programs
   OUTPUTS .bin .lbl
   COMPILE ${CL65} -t apple2 -g -c -o @BASE@.o @SOURCE@

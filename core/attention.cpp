@@ -1,7 +1,7 @@
 #include "core/attention.h"
 
 #include "core/clock.h"
-#include "core/cpu.h"
+#include "core/cpu/cpu.h"
 #include "core/machine.h"
 #include "core/slot_routing.h"
 #include "core/startup.h"
@@ -46,6 +46,13 @@ void ResetEvent(Machine& m) {
     ResetSlots(m);
     CpuReset(m);
     FetchNextInstruction(m);
+    // The handlers before this one looked at the instruction that now never runs,
+    // and the reset cleared the bit they set to run again: the checks made before
+    // every instruction start over with the reset code's first.
+    uint8_t pending = m.attention.flags.load();
+    if (pending & kEventBreakpoints) CheckBreakpoints(m);
+    if (pending & kEventExecutionTrace) ExecutionTraceStep(m);
+    if (pending & kEventTrace) m.cpu.SetAttention();
 }
 
 void ExitEvent(Machine& m) {

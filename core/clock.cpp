@@ -41,6 +41,10 @@ void EndSlice(Machine& m, uint64_t now) {
 
 void RunAtSpeed(Machine& m, unsigned speed, uint64_t now) {
     ClockState& c = m.clock;
+    // Cycles run at another speed (at the highest, far ahead of wall time) are
+    // no measure for this one.
+    RestartPace(m);
+    c.slowdownRun = m.timer.slowdownCount.load(std::memory_order_relaxed);
     bool cycleTicks = !(c.wallTicksAtMax && speed == kMaxSpeed);
     if (cycleTicks && !c.cycleTicks) c.nextTick = now + kCyclesPerTick;
     c.cycleTicks = cycleTicks;
@@ -54,6 +58,15 @@ void RunAtSpeed(Machine& m, unsigned speed, uint64_t now) {
 }
 
 }  // namespace
+
+void SetSpeed(Machine& m, unsigned percent) {
+    m.clock.speed.store(percent);
+    WakeEmulation(m);
+}
+
+void RestartPace(Machine& m) {
+    if (Pacer* pacer = m.platform.pacer) pacer->Restart(m.cpu.Cycles());
+}
 
 bool WallTicks(const Machine& m) { return m.clock.wallTicksAtMax && m.clock.speed.load() == kMaxSpeed; }
 
@@ -69,7 +82,9 @@ void StopClock(Machine& m) {
 void ServiceClock(Machine& m) {
     ClockState& c = m.clock;
     uint64_t now = m.cpu.Cycles();
-    if (unsigned speed = c.speed.load(std::memory_order_relaxed); speed != c.speedRun || !c.started)
+    // A new slowdown count is a new speed too.
+    if (unsigned speed = c.speed.load(std::memory_order_relaxed);
+        speed != c.speedRun || !c.started || m.timer.slowdownCount.load(std::memory_order_relaxed) != c.slowdownRun)
         RunAtSpeed(m, speed, now);
     if (c.cycleTicks && now >= c.nextTick) {
         TickAtBoundary(m);

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "core/cpu_cycles.h"
+#include "core/cpu/cpu_cycles.h"
 #include "core/run_gate.h"
 
 namespace a2 {
@@ -29,10 +29,15 @@ struct ClockState {
     // Emulation thread.
     bool started = false;
     unsigned speedRun = kMaxSpeed;  // the speed the clock runs at
+    uint16_t slowdownRun = 0;       // the slowdown count it runs with
     bool cycleTicks = false;        // the tick comes from the cycle count
     uint64_t nextTick = 0;
     uint64_t nextSlice = 0;  // the end of the paced slice
 };
+
+// Any thread: asks for a speed, taken at the next instruction boundary (a
+// pacer's sleep ends for it).
+void SetSpeed(Machine& m, unsigned percent);
 
 // Any thread: whether the host's timer ticks the machine now.
 bool WallTicks(const Machine& m);
@@ -43,6 +48,10 @@ void StartClock(Machine& m);
 
 // Emulation thread, when the program ends: the speaker hears to the end.
 void StopClock(Machine& m);
+
+// Emulation thread, after the machine stood still (the debugger, the
+// automation's gate): paced time starts again from now.
+void RestartPace(Machine& m);
 
 // At an instruction boundary: runs the events that are due (the tick, the end
 // of a paced slice, the end of the automation's step) and sets the deadline to

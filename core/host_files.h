@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace a2 {
 
@@ -30,6 +31,9 @@ public:
     // Bytes written, or -1 on an error.
     long Write(const void* source, size_t count);
     bool Seek(uint64_t offset);
+    // The file's size, or -1 on an error.
+    int64_t Size() const;
+    bool Truncate(uint64_t size);
     void Close();
     const std::string& Path() const { return path_; }
     int Descriptor() const { return fd_; }
@@ -42,5 +46,11 @@ private:
 
 // Writes all bytes to standard error in one write.
 void WriteStandardError(const void* bytes, size_t count);
+
+// One of the program's own messages as every one of them stands on standard
+// error: "apple2: LINE" and a line end.
+std::string MessageLine(std::string_view line);
+// Writes MessageLine(line) to standard error in one write.
+void Tell(std::string_view line);
 
 }  // namespace a2

@@ -1,5 +1,6 @@
 #include "core/host_interrupts.h"
 
+#include "core/clock.h"
 #include "core/machine.h"
 #include "io/keyboard.h"
 #include "io/timer.h"
@@ -11,6 +12,15 @@ void WakeEmulation(Machine& m) {
     m.cpu.attention.fetch_or(kHostAttention);
     m.host.wakeups.fetch_add(1);
     m.host.wakeups.notify_all();
+    // Taken and let go so that a sleeper between its look at wakeups and its
+    // wait cannot miss the signal.
+    { std::lock_guard<std::mutex> hold(m.host.wakeLock); }
+    m.host.wakeSignal.notify_all();
+}
+
+void SleepUntilEvent(Machine& m, uint32_t seen, std::chrono::steady_clock::time_point until) {
+    std::unique_lock<std::mutex> hold(m.host.wakeLock);
+    m.host.wakeSignal.wait_until(hold, until, [&m, seen] { return m.host.wakeups.load() != seen; });
 }
 
 void PostTick(Machine& m) {
@@ -72,7 +82,7 @@ void ServiceHostInterrupts(Machine& m, bool atInstructionBoundary) {
 }
 
 bool WaitForHost(Machine& m, const std::function<bool()>& done) {
-    for (;;) {
+    for (bool stoodStill = false;; stoodStill = true) {
         uint32_t seen = m.host.wakeups.load();
         // For the automation, input is taken only as a step starts, so that its
         // keys arrive at the same point of emulated time on every run.
@@ -80,7 +90,10 @@ bool WaitForHost(Machine& m, const std::function<bool()>& done) {
             ServiceHostInterrupts(m, false);
         else
             ServiceHostTasks(m, false);
-        if (done()) return true;
+        if (done()) {
+            if (stoodStill) RestartPace(m);
+            return true;
+        }
         if (m.host.quitRequested.load()) return false;
         // The machine stands still: what it shows now is its picture until then.
         PublishFrame(m);

@@ -5,6 +5,8 @@
 // the debugger waits, so they never run concurrently with the instruction stream.
 #pragma once
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -21,6 +23,9 @@ struct HostInterrupts {
     std::atomic<uint32_t> queueTail{0};  // written by the emulation thread
     std::atomic<uint8_t> queue[kQueueSize] = {};
     std::atomic<uint32_t> wakeups{0};     // bumped on every event, for waiters
+    // With wakeups, for a wait that also ends at a time (the pacer's sleep).
+    std::mutex wakeLock;
+    std::condition_variable wakeSignal;
     std::atomic<bool> quitRequested{false};  // the host asks the program to end
     // The exit code ShutDown ends with (ExitStatus): 0 unless a fatal error or
     // the host's automation says otherwise.
@@ -42,6 +47,10 @@ void PostQuit(Machine& m);
 // Has the emulation thread look at the host bit and at what waits for it.
 void WakeEmulation(Machine& m);
 void PostHostTask(Machine& m, std::function<void(Machine&)> task);
+
+// Emulation thread: sleeps until `until`, or until an event arrives after
+// wakeups read `seen` (at once if one already has).
+void SleepUntilEvent(Machine& m, uint32_t seen, std::chrono::steady_clock::time_point until);
 
 // Emulation thread: runs every pending tick, queued scan code and host task.
 void ServiceHostInterrupts(Machine& m, bool atInstructionBoundary);

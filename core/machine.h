@@ -13,7 +13,7 @@
 #include "console/text_window.h"
 #include "core/attention.h"
 #include "core/clock.h"
-#include "core/cpu_state.h"
+#include "core/cpu/cpu_state.h"
 #include "core/host_interrupts.h"
 #include "core/io_page.h"
 #include "core/memory.h"
@@ -32,7 +32,7 @@ class DisplayAdapter;
 class SpeakerSink;
 class Pacer;
 class GamePortHardware;
-class SerialPortSet;
+class SerialPorts;
 class ConsoleSink;
 
 // What the host's automation puts into memory after start-up has cleared it, and
@@ -61,7 +61,7 @@ struct Platform {
     SpeakerSink* speaker = nullptr;
     Pacer* pacer = nullptr;  // holds emulated time to wall time at the paced speeds
     GamePortHardware* gamePort = nullptr;
-    SerialPortSet* serialPorts = nullptr;
+    SerialPorts* serialPorts = nullptr;
     ConsoleSink* console = nullptr;  // opcode $42's console
 };
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/cpu_chip.h"
+#include "core/cpu/cpu_chip.h"
 
 namespace a2 {
 

@@ -1,5 +1,6 @@
 #include "core/run_gate.h"
 
+#include "core/clock.h"
 #include "core/host_interrupts.h"
 #include "core/machine.h"
 
@@ -46,10 +47,13 @@ void CloseGate(Machine& m) {
 void StopAtGate(Machine& m) {
     RunGate& gate = m.clock.gate;
     Report(gate);
-    for (;;) {
+    for (bool stoodStill = false;; stoodStill = true) {
         uint32_t seen = m.host.wakeups.load();
         ServiceHostTasks(m, true);
-        if (TakeStepAtGate(m) || m.host.quitRequested.load()) return;
+        if (TakeStepAtGate(m) || m.host.quitRequested.load()) {
+            if (stoodStill) RestartPace(m);
+            return;
+        }
         m.host.wakeups.wait(seen);
     }
 }

@@ -11,7 +11,7 @@
 #include "cards/floppy_controller.h"
 #include "config/configuration.h"
 #include "core/clock.h"
-#include "core/cpu.h"
+#include "core/cpu/cpu.h"
 #include "core/host_files.h"
 #include "core/interrupt_source.h"
 #include "core/machine.h"
@@ -86,7 +86,7 @@ void FatalError(Machine& m, int number) { FatalError(m, number, {}); }
 
 std::string FatalErrorText(int number, std::string_view detail) {
     std::string text(MessageText(number));
-    if (!detail.empty()) text.append("apple2: ").append(detail).append("\n");
+    if (!detail.empty()) text.append(MessageLine(detail));
     return text;
 }
 

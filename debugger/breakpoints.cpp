@@ -1,7 +1,7 @@
 #include "debugger/breakpoints.h"
 
 #include "core/attention.h"
-#include "core/cpu.h"
+#include "core/cpu/cpu.h"
 #include "core/machine.h"
 #include "debugger/debugger_entry.h"
 #include "debugger/panes.h"

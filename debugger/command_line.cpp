@@ -1,8 +1,8 @@
 #include "debugger/command_line.h"
 
 #include "core/machine.h"
-#include "debugger/command_arguments.h"
-#include "debugger/command_table.h"
+#include "debugger/commands/command_arguments.h"
+#include "debugger/commands/command_table.h"
 #include "debugger/debugger_output.h"
 #include "io/keyboard.h"
 

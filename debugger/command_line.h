@@ -2,7 +2,7 @@
 // lookup and dispatch.
 #pragma once
 
-#include "debugger/commands.h"
+#include "debugger/commands/commands.h"
 
 namespace a2 {
 

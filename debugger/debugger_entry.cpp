@@ -1,11 +1,11 @@
 #include "debugger/debugger_entry.h"
 
 #include "core/attention.h"
-#include "core/cpu_state.h"
+#include "core/cpu/cpu_state.h"
 #include "core/machine.h"
 #include "debugger/breakpoints.h"
 #include "debugger/command_line.h"
-#include "debugger/commands.h"
+#include "debugger/commands/commands.h"
 #include "debugger/debugger_output.h"
 #include "debugger/execution_trace.h"
 #include "debugger/panes.h"
@@ -39,6 +39,7 @@ void GiveScreenToApple(Machine& m) {
 }  // namespace
 
 void EnterDebugger(Machine& m) {
+    CompleteTracedInstruction(m);
     TakeSnapshot(m);
     ClearEvent(m, kDroppedEvents);
     // At the end of a trace the screen is still the debugger's.

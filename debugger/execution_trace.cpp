@@ -5,7 +5,7 @@
 
 #include "core/attention.h"
 #include "core/machine.h"
-#include "core/status_tables.h"
+#include "core/cpu/status_tables.h"
 #include "debugger/unassembler.h"
 
 namespace a2 {
@@ -26,9 +26,11 @@ void Emit(Machine& m, const TraceRecord& record) {
     t.ringNext = (t.ringNext + 1) % t.ringSize;
 }
 
+}  // namespace
+
 // The instruction taken last, with the registers as it left them, once it ran:
 // every instruction takes cycles, so at the same count it has not run yet.
-void Complete(Machine& m) {
+void CompleteTracedInstruction(Machine& m) {
     ExecutionTrace& t = m.debugger.trace;
     if (!t.recording) return;
     t.recording = false;
@@ -42,6 +44,8 @@ void Complete(Machine& m) {
     r.s = c.s;
     Emit(m, r);
 }
+
+namespace {
 
 // The instruction about to run.
 void Take(Machine& m) {
@@ -67,14 +71,14 @@ void StartExecutionTrace(Machine& m) {
 
 void StopExecutionTrace(Machine& m) {
     ExecutionTrace& t = m.debugger.trace;
-    Complete(m);
+    CompleteTracedInstruction(m);
     t.on = false;
     ClearEvent(m, kEventExecutionTrace);
 }
 
 void ExecutionTraceStep(Machine& m) {
     ExecutionTrace& t = m.debugger.trace;
-    Complete(m);
+    CompleteTracedInstruction(m);
     if (!t.on) {
         ClearEvent(m, kEventExecutionTrace);
         return;
@@ -95,22 +99,30 @@ void FinishExecutionTrace(Machine& m) {
 }
 
 std::string TraceLine(const TraceRecord& r, const SymbolTable& symbols) {
+    // The cycle count fills at least kTraceCycleWidth columns and widens the
+    // column for a longer count rather than being cut; the fields after it keep
+    // their distances from its end.
+    char text[kTraceCycleDigits + 1];
+    int digits = std::snprintf(text, sizeof text, "%*llu", static_cast<int>(kTraceCycleWidth), static_cast<unsigned long long>(r.cycle));
+    std::string line(text, static_cast<size_t>(digits));
+    size_t shift = line.size() - kTraceCycleWidth;
     OpcodeEntry entry = OpcodeTable[r.bytes[0]];
     unsigned length = InstructionLength(entry.Mode());
-    static constexpr const char* kByteFormats[] = {"%10llu  %04X  %02X", "%10llu  %04X  %02X %02X",
-                                                   "%10llu  %04X  %02X %02X %02X"};
-    char text[48];
-    std::snprintf(text, sizeof text, kByteFormats[length - 1], static_cast<unsigned long long>(r.cycle), r.address,
-                  r.bytes[0], r.bytes[1], r.bytes[2]);
-    std::string line = text;
-    line.resize(28, ' ');
+    std::snprintf(text, sizeof text, "  %04X ", r.address);
+    line += text;
+    for (unsigned i = 0; i < length; ++i) {
+        std::snprintf(text, sizeof text, " %02X", r.bytes[i]);
+        line += text;
+    }
+    line.resize(shift + kTraceTextColumn, ' ');
     std::string mnemonic = MnemonicTable[entry.mnemonic];
     line += mnemonic.substr(0, mnemonic.find_last_not_of(' ') + 1);
     std::string operand = OperandText(r.address, r.bytes, symbols);
     if (!operand.empty()) line += " " + operand;
-    line.resize(std::max<size_t>(line.size() + 2, 54), ' ');
-    std::snprintf(text, sizeof text, "A=%02X X=%02X Y=%02X P=%02X S=%02X", r.a, r.x, r.y, r.p, r.s);
-    return line + text;
+    line.resize(std::max(line.size() + kTraceFieldGap, shift + kTraceRegisterColumn), ' ');
+    char registers[32];
+    std::snprintf(registers, sizeof registers, "A=%02X X=%02X Y=%02X P=%02X S=%02X", r.a, r.x, r.y, r.p, r.s);
+    return line + registers;
 }
 
 }  // namespace a2

@@ -6,20 +6,14 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "core/trace_output.h"
 
 namespace a2 {
 
 struct Machine;
 class SymbolTable;
-
-// Where the lines go; provided by the host.
-class TraceOutput {
-public:
-    virtual ~TraceOutput() = default;
-    virtual void WriteLine(std::string_view line) = 0;
-};
 
 struct TraceRecord {
     uint64_t cycle = 0;  // when the instruction began, counted from power-on
@@ -43,6 +37,9 @@ struct ExecutionTrace {
 void StartExecutionTrace(Machine& m);
 // The instruction that ran last is written with the registers as they are now.
 void StopExecutionTrace(Machine& m);
+// The instruction that ran last is written with the registers as it left them;
+// the debugger calls it as it takes control, before its commands change them.
+void CompleteTracedInstruction(Machine& m);
 // The attention handler of the trace: writes the instruction that ran and takes
 // the one about to run. Also run when the debugger gives the machine back, as
 // its commands may have moved the PC.
@@ -51,6 +48,16 @@ void ExecutionTraceStep(Machine& m);
 // oldest first.
 void FinishExecutionTrace(Machine& m);
 
+// The columns of a line: the cycle count right-aligned in kTraceCycleWidth (a
+// count of more digits widens it, up to the 20 of any 64-bit count), then two
+// blanks, the address, two blanks, the instruction's bytes; the unassembled text
+// at kTraceTextColumn and the registers at kTraceRegisterColumn, or two blanks
+// after a longer text. Columns are counted for a count of kTraceCycleWidth digits.
+inline constexpr size_t kTraceCycleWidth = 10;
+inline constexpr size_t kTraceCycleDigits = 20;
+inline constexpr size_t kTraceFieldGap = 2;
+inline constexpr size_t kTraceTextColumn = kTraceCycleWidth + kTraceFieldGap + 4 + kTraceFieldGap + 8 + kTraceFieldGap;
+inline constexpr size_t kTraceRegisterColumn = 54;
 std::string TraceLine(const TraceRecord& record, const SymbolTable& symbols);
 
 }  // namespace a2

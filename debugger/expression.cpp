@@ -6,7 +6,7 @@
 #include "config/tokenizer.h"
 #include "console/value_stack.h"
 #include "core/machine.h"
-#include "debugger/command_arguments.h"
+#include "debugger/commands/command_arguments.h"
 #include "debugger/keyword_table.h"
 #include "debugger/register_snapshot.h"
 

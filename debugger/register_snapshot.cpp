@@ -1,8 +1,8 @@
 #include "debugger/register_snapshot.h"
 
-#include "core/cpu_state.h"
+#include "core/cpu/cpu_state.h"
 #include "core/machine.h"
-#include "core/status_tables.h"
+#include "core/cpu/status_tables.h"
 
 namespace a2 {
 

@@ -12,7 +12,7 @@
 #include "config/configuration.h"
 #include "core/machine.h"
 #include "core/startup.h"
-#include "platform/serial/serial_port_set.h"
+#include "host/serial/serial_port_set.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/automation/script.h"
+#include "automation/script.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/machine.h"
-#include "platform/game_port.h"
+#include "core/game_port_hardware.h"
 
 namespace a2 {
 

@@ -1,5 +1,8 @@
 #include "pc/display_adapter.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace a2 {
 
 DisplayAdapter::DisplayAdapter(AdapterFamily family, uint8_t switchSetting)
@@ -16,16 +19,50 @@ std::unique_ptr<DisplayAdapter> DisplayAdapter::MakeCga() {
     return std::unique_ptr<DisplayAdapter>(new DisplayAdapter(AdapterFamily::Cga, 0));
 }
 
+namespace {
+
+constexpr uint8_t kEnhancedSwitchSetting = 9;
+constexpr uint8_t kStandardSwitchSetting = 6;
+
+}  // namespace
+
+const char* AdapterName(AdapterChoice choice) {
+    switch (choice) {
+    case AdapterChoice::EgaEnhanced: return "ega-enhanced";
+    case AdapterChoice::Ega: return "ega";
+    case AdapterChoice::Cga: return "cga";
+    case AdapterChoice::Monitor: break;
+    }
+    return "monitor";
+}
+
 std::unique_ptr<DisplayAdapter> MakeDisplayAdapter(AdapterChoice choice) {
     switch (choice) {
     case AdapterChoice::EgaEnhanced:
-        return DisplayAdapter::MakeEga(9);
+    case AdapterChoice::Monitor:  // the debugger's screen
+        return DisplayAdapter::MakeEga(kEnhancedSwitchSetting);
     case AdapterChoice::Ega:
-        return DisplayAdapter::MakeEga(6);
+        return DisplayAdapter::MakeEga(kStandardSwitchSetting);
     case AdapterChoice::Cga:
         break;
     }
     return DisplayAdapter::MakeCga();
+}
+
+void DisplayAdapter::ChangeCard(AdapterChoice choice) {
+    if (choice == AdapterChoice::Monitor) return;
+    Settle();
+    family_ = choice == AdapterChoice::Cga ? AdapterFamily::Cga : AdapterFamily::Ega;
+    switchSetting_ = choice == AdapterChoice::EgaEnhanced ? kEnhancedSwitchSetting
+                     : choice == AdapterChoice::Ega        ? kStandardSwitchSetting
+                                                           : 0;
+    memory_.assign(family_ == AdapterFamily::Ega ? 4 * 0x10000 : 0x4000, 0);
+    std::fill(std::begin(palette_), std::end(palette_), 0);
+    std::fill(std::begin(crtc_), std::end(crtc_), 0);
+    modeControl_ = biosModeControl_ = 0x29;
+    colourSelect_ = 0x30;
+    crtcIndex_ = sequencerIndex_ = graphicsIndex_ = 0;
+    SetMode(0x03);
 }
 
 void DisplayAdapter::SettleHeldDrawing() {
@@ -182,6 +219,7 @@ void DisplayAdapter::CaptureText(ScreenImage& image, int columns, size_t memoryS
 }
 
 void DisplayAdapter::Capture(ScreenImage& image) {
+    if (pictureSource_ && pictureSource_(pictureContext_, image)) return;
     Settle();
     if (family_ == AdapterFamily::Ega) {
         CaptureEga(image);

@@ -49,6 +49,19 @@ public:
 
     AdapterFamily Family() const { return family_; }
 
+    // Another card in the PC, as MakeDisplayAdapter would give it (Monitor
+    // keeps the card), in PC mode 03h as the BIOS leaves it; the hooks and the
+    // hand-off to the presenter stay.
+    void ChangeCard(AdapterChoice choice);
+
+    // A picture that is not the adapter's: while source(context, image) fills
+    // the image and returns true, Capture and Publish take it instead.
+    using PictureSource = bool (*)(void* context, ScreenImage& image);
+    void SetPictureSource(PictureSource source, void* context) {
+        pictureSource_ = source;
+        pictureContext_ = context;
+    }
+
     // Held-back drawing: a drawer may keep the drawing of its stores to itself,
     // as long as it is done before anything looks at the adapter or changes it.
     // It registers how to do it (hook(context) draws everything held back) and
@@ -316,6 +329,8 @@ private:
     bool drawingHeld_ = false;
     SettleHook settleHook_ = nullptr;
     void* settleContext_ = nullptr;
+    PictureSource pictureSource_ = nullptr;
+    void* pictureContext_ = nullptr;
     TripleBuffer<ScreenImage> pictures_;
 };
 

@@ -4,6 +4,7 @@
 
 #include "console/text_screen.h"
 #include "pc/text_font.h"
+#include "video/monitor_picture.h"
 
 namespace a2 {
 
@@ -105,6 +106,10 @@ BlinkPhase VisibleBlinkPhase(const ScreenImage& image, BlinkPhase phase) {
 }
 
 void RenderFrame(const ScreenImage& image, BlinkPhase phase, RgbFrame& frame) {
+    if (image.layout == ScreenLayout::AppleMonitor) {
+        RenderMonitorFrame(image, frame);
+        return;
+    }
     frame.width = image.width;
     frame.height = image.lines;
     frame.pixels.assign(static_cast<size_t>(frame.width) * frame.height, 0);
@@ -122,6 +127,8 @@ void RenderFrame(const ScreenImage& image, BlinkPhase phase, RgbFrame& frame) {
         break;
     case ScreenLayout::CgaGraphics:
         RenderCgaGraphics(image, colours, frame);
+        break;
+    case ScreenLayout::AppleMonitor:
         break;
     }
 }

@@ -10,6 +10,7 @@ enum class ScreenLayout : uint8_t {
     Text,         // character and attribute bytes, 25 rows
     EgaPlanar,    // 320 x 200, four bit planes of 40 bytes a row
     CgaGraphics,  // 320 x 200, two bits a pixel, even rows then odd rows from $2000
+    AppleMonitor, // the Apple's own picture as a monitor shows it, 640 x 480 (video/monitor_picture.h)
 };
 
 struct ScreenImage {
@@ -25,9 +26,14 @@ struct ScreenImage {
     uint16_t cursorShape = 0x2000;
     int cursorRow = 0;
     int cursorColumn = 0;
+    // AppleMonitor: DisplayState, whether flashing characters show inverted
+    // now, and the monitor (MonitorKind).
+    uint8_t appleDisplayState = 0;
+    bool flashInverted = false;
+    uint8_t monitor = 0;
     // Text: character, attribute per cell from the display start. EgaPlanar:
     // planes 0-3, 8,000 bytes each from the display start. CgaGraphics: the
-    // 16 KB buffer.
+    // 16 KB buffer. AppleMonitor: the text page shown, then the hi-res page shown.
     static constexpr int kDataSize = 4 * 8000;
     uint8_t data[kDataSize] = {};
 

@@ -6,6 +6,7 @@
 #include "video/hires_cga.h"
 #include "video/hires_ega.h"
 #include "video/lores_display.h"
+#include "video/monitor_picture.h"
 #include "video/page_writes.h"
 #include "video/soft_switches.h"
 #include "video/text_display.h"
@@ -25,6 +26,9 @@ struct VideoRoutineSet {
 };
 
 const VideoRoutineSet kNoAdapterRoutineSet = {{PlainWrite, PlainWrite, PlainWrite, PlainWrite}, &kNoAdapterSwitches};
+// The monitor draws from memory and the switches at frame time: stores and
+// switches only change them.
+const VideoRoutineSet& kMonitorRoutineSet = kNoAdapterRoutineSet;
 // [hold]: the hi-res stores drawn at once, or held back.
 const VideoRoutineSet kCgaRoutineSets[2] = {
     {{TextPage1Write, TextPage2Write, CgaHiresPage1Write<false>, CgaHiresPage2Write<false>}, &kCgaSwitches},
@@ -54,9 +58,39 @@ void InstallVideoRoutines(Machine& m, const VideoRoutineSet& set) {
 void DetectAdapter(Machine& m) {
     uint8_t colourMono = kNoEgaReported, memory = 0, switchSetting = 0;
     Adapter(m).GetEgaInformation(colourMono, memory, switchSetting);
-    if (colourMono == kNoEgaReported) return;
-    m.run.egaPresent = true;
-    m.run.enhancedDisplay = switchSetting == 9 || switchSetting == 3;
+    m.run.egaPresent = colourMono != kNoEgaReported;
+    m.run.enhancedDisplay = m.run.egaPresent && (switchSetting == 9 || switchSetting == 3);
+}
+
+bool MonitorShown(const Machine& m) { return m.video.adapter == AdapterChoice::Monitor; }
+
+// The adapter's pictures give way to the monitor's while the Apple has the screen.
+bool MonitorPicture(void* context, ScreenImage& image) {
+    Machine& m = *static_cast<Machine*>(context);
+    if (!MonitorShown(m) || m.run.debuggerActive) return false;
+    CaptureMonitorPicture(m, image);
+    return true;
+}
+
+// Steps 1-3 of InitDisplay, for the card fitted now and the rendering chosen.
+void SetUpDisplay(Machine& m) {
+    DetectAdapter(m);
+    m.video.screenSegment = m.run.egaPresent ? kEgaScreenSegment : kCgaScreenSegment;
+    if (!MonitorShown(m)) {
+        m.video.adapter = !m.run.egaPresent        ? AdapterChoice::Cga
+                          : m.run.enhancedDisplay ? AdapterChoice::EgaEnhanced
+                                                  : AdapterChoice::Ega;
+    }
+    m.video.adapterShown = m.video.adapter;
+    if (MonitorShown(m)) {
+        InstallVideoRoutines(m, kMonitorRoutineSet);
+        return;
+    }
+    bool hold = m.video.holdHiresDrawing;
+    InstallVideoRoutines(m, (m.run.egaPresent ? kEgaRoutineSets : kCgaRoutineSets)[hold]);
+    if (hold) StartHoldingHiresDrawing(m);
+    InitParityPlane(m);
+    ShowAppleDisplay(m);
 }
 
 // The Apple display shows no cursor, whichever window the debugger left current.
@@ -69,15 +103,23 @@ void InitDisplay(Machine& m) {
         InstallVideoRoutines(m, kNoAdapterRoutineSet);
     } else {
         m.console.screen = m.platform.display;  // the debugger's text windows draw on it
-        DetectAdapter(m);
-        m.video.screenSegment = m.run.egaPresent ? kEgaScreenSegment : kCgaScreenSegment;
-        bool hold = m.video.holdHiresDrawing;
-        InstallVideoRoutines(m, (m.run.egaPresent ? kEgaRoutineSets : kCgaRoutineSets)[hold]);
-        if (hold) StartHoldingHiresDrawing(m);
-        InitParityPlane(m);
-        ShowAppleDisplay(m);
+        Adapter(m).SetPictureSource(MonitorPicture, &m);
+        SetUpDisplay(m);
     }
     m.run.videoInitialised = true;
+}
+
+void SelectAdapter(Machine& m, AdapterChoice choice) {
+    if (!m.platform.display || m.run.debuggerActive || choice == m.video.adapter) return;
+    DisplayAdapter& adapter = Adapter(m);
+    adapter.Settle();  // what was held is drawn by the routines that held it
+    m.video.adapter = choice;
+    adapter.ChangeCard(choice);
+    SetUpDisplay(m);
+}
+
+AdapterChoice NextAdapter(AdapterChoice choice) {
+    return static_cast<AdapterChoice>((static_cast<int>(choice) + 1) % kAdapterChoices);
 }
 
 void RestoreDisplay(Machine& m) {
@@ -85,7 +127,7 @@ void RestoreDisplay(Machine& m) {
 }
 
 void ShowAppleDisplay(Machine& m) {
-    if (!m.platform.display) return;
+    if (!m.platform.display || MonitorShown(m)) return;
     DisplayAdapter& adapter = Adapter(m);
     uint8_t state = m.video.displayState;
     bool ega = m.run.egaPresent;
@@ -116,7 +158,7 @@ void ShowAppleDisplay(Machine& m) {
 }
 
 void FullRedraw(Machine& m) {
-    if (!m.platform.display) return;
+    if (!m.platform.display || MonitorShown(m)) return;
     uint8_t state = m.video.displayState;
     if (state & kText) {
         DrawTextPage(m, VisibleTextPage(m));

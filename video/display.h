@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "pc/adapter_choice.h"
+
 namespace a2 {
 
 struct Machine;
@@ -12,6 +14,12 @@ struct Machine;
 void InitDisplay(Machine& m);
 // Back to 80 x 25 text, if the display was set up.
 void RestoreDisplay(Machine& m);
+
+// Emulation thread, outside the debugger: changes the rendering (and with it
+// the PC's card, unless the monitor is chosen) and shows the Apple display.
+void SelectAdapter(Machine& m, AdapterChoice choice);
+// The window key's order: ega-enhanced, ega, cga, monitor, and round again.
+AdapterChoice NextAdapter(AdapterChoice choice);
 
 // Puts the adapter into the PC mode for DisplayState and draws the visible page.
 void ShowAppleDisplay(Machine& m);
@@ -30,7 +38,8 @@ void SetDisplayStart(Machine& m, uint16_t offset);
 void SetApplePalette(Machine& m);  // EGA: the palette for DisplayState
 void InitParityPlane(Machine& m);  // EGA: mode 0Dh, plane 1 = x parity in both hi-res pages
 
-// Called by the timer tick every other tick: hands the adapter's picture to the presenter.
+// Called by the timer tick every other tick: changes to a rendering asked for
+// (outside the debugger) and hands the picture to the presenter.
 void PublishFrame(Machine& m);
 
 }  // namespace a2

@@ -1,6 +1,7 @@
 #include "video/hires_cga.h"
 
 #include "video/display.h"
+#include "video/mixed_text.h"
 
 namespace a2 {
 
@@ -20,6 +21,11 @@ void DrawCgaHiresPage(Machine& m, uint16_t page) {
             }
             for (int j = 0; j < 7; ++j) adapter.WriteScreen(segment, at++, static_cast<uint8_t>(bits >> (48 - 8 * j)));
         }
+    }
+    if (MixedShown(m.video.displayState)) {
+        DrawCgaMixedRows(m, page == kHiresPage1 ? kTextPage1 : kTextPage2);
+    } else {
+        ClearCgaMixedRows(m);
     }
     SetDisplayStart(m, 0);
 }

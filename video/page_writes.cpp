@@ -5,23 +5,53 @@
 #include "video/hires_cga.h"
 #include "video/hires_ega.h"
 #include "video/lores_display.h"
+#include "video/mixed_text.h"
 #include "video/text_display.h"
 
 namespace a2 {
 
 namespace {
 
-// A text-page byte is drawn as text unless one of kTextHidden is set, else as
-// lo-res blocks unless one of kLoresHidden is set.
-template <uint16_t kPage, uint8_t kTextHidden, uint8_t kLoresHidden>
+// Rows 20-23 of a text page in mixed hi-res: the CGA draws only the page
+// shown; the EGA with DualPageHires draws each page into its own screen page.
+template <uint16_t kPage, uint8_t kOtherPageShown, uint16_t kDualScreenPage>
+[[gnu::noinline]] void DrawHiresMixedText(Machine& m, uint16_t offset, uint8_t value) {
+    if (!m.run.egaPresent) {
+        if (!(m.video.displayState & kOtherPageShown)) DrawCgaMixedGlyph(m, offset, value);
+        return;
+    }
+    uint16_t screenPage = kEgaScreenPage1;
+    if (DualPageHires(m)) {
+        if (!m.video.dualPagesCurrent) {
+            FullRedraw(m);
+            return;
+        }
+        screenPage = kDualScreenPage;
+    } else if (m.video.displayState & kOtherPageShown) {
+        return;
+    }
+    DrawEgaMixedGlyph(m, offset, value, screenPage);
+}
+
+// A text-page byte is drawn as text while text is shown and the other page is
+// not; in graphics, as lo-res blocks, or in mixed mode's rows 20-23 as text.
+template <uint16_t kPage, uint8_t kOtherPageShown, uint16_t kDualScreenPage>
 void TextPageWrite(Machine& m, uint16_t address, uint8_t value) {
     m.memory.apple[address] = value;
     if (m.run.debuggerActive) return;
     uint8_t state = m.video.displayState;
     auto offset = static_cast<uint16_t>(address - kPage);
-    if (!(state & kTextHidden)) {
+    bool mixedRow = (state & kMixed) && TextInMixedRows(offset);
+    if (state & kHires) {
+        if ((state & kGraphics) && mixedRow) DrawHiresMixedText<kPage, kOtherPageShown, kDualScreenPage>(m, offset, value);
+        if (state & kGraphics) return;
+    }
+    if (state & kOtherPageShown) return;
+    if (state & kText) {
         DrawTextByte(m, offset, value);
-    } else if (!(state & kLoresHidden)) {
+    } else if (mixedRow) {
+        DrawMixedTextCell(m, offset, value);
+    } else {
         DrawLoresByte(m, offset, value);
     }
 }
@@ -31,6 +61,7 @@ void CgaHiresPageWrite(Machine& m, uint16_t address, uint8_t value) {
     m.memory.apple[address] = value;
     if (m.run.debuggerActive || (m.video.displayState & kHidden)) return;
     auto offset = static_cast<uint16_t>(address - kPage);
+    if ((m.video.displayState & kMixed) && HiresInMixedRows(offset)) return;  // under the text
     if (!kHold) {
         DrawCgaHiresByte(m, offset, value);
     } else {
@@ -64,6 +95,7 @@ void EgaHiresPageWrite(Machine& m, uint16_t address, uint8_t value) {
         return;
     }
     auto offset = static_cast<uint16_t>(address - kPage);
+    if ((state & kMixed) && HiresInMixedRows(offset)) return;  // under the text
     if (!kHold) {
         DrawEgaHiresByte(m, offset, value, screenPage);
     } else {
@@ -79,10 +111,10 @@ void EgaHiresPageWrite(Machine& m, uint16_t address, uint8_t value) {
 }  // namespace
 
 void TextPage1Write(Machine& m, uint16_t address, uint8_t value) {
-    TextPageWrite<kTextPage1, kGraphics | kPage2, kPage2 | kHires>(m, address, value);
+    TextPageWrite<kTextPage1, kPage2, kEgaScreenPage1>(m, address, value);
 }
 void TextPage2Write(Machine& m, uint16_t address, uint8_t value) {
-    TextPageWrite<kTextPage2, kGraphics | kPage1, kPage1 | kHires>(m, address, value);
+    TextPageWrite<kTextPage2, kPage1, kEgaScreenPage2>(m, address, value);
 }
 template <bool kHold>
 void CgaHiresPage1Write(Machine& m, uint16_t address, uint8_t value) {

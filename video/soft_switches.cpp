@@ -140,8 +140,8 @@ enum Family { kNoAdapter, kCga, kEga };
 constexpr SwitchAction kSwitchActions[3][8] = {
     // $C050      $C051    $C052             $C053    $C054    $C055    $C056     $C057
     {Nothing, Nothing, Nothing, Nothing, Nothing, Nothing, Nothing, Nothing},
-    {CgaGraphics, CgaText, RedrawIfGraphics, Nothing, CgaPage, CgaPage, CgaLores, CgaHires},
-    {EgaGraphics, EgaText, RedrawIfGraphics, Nothing, EgaPage, EgaPage, EgaLores, EgaHires},
+    {CgaGraphics, CgaText, RedrawIfGraphics, RedrawIfGraphics, CgaPage, CgaPage, CgaLores, CgaHires},
+    {EgaGraphics, EgaText, RedrawIfGraphics, RedrawIfGraphics, EgaPage, EgaPage, EgaLores, EgaHires},
 };
 
 // $C050 and $C051 supply no value of their own; the others yield DisplayState

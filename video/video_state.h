@@ -2,10 +2,13 @@
 // code keeps about the adapter it draws on.
 #pragma once
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+
+#include "pc/adapter_choice.h"
 
 namespace a2 {
 
@@ -46,6 +49,15 @@ struct VideoState {
     bool holdHiresDrawing = true;
     std::unique_ptr<HeldHiresStores> heldHires;  // made by InitDisplay
     std::string screenshotPath;  // written at shutdown when not empty
+    // The rendering in use (InitDisplay names the adapter it finds; Monitor is
+    // set before), and the monitor it shows as.
+    AdapterChoice adapter = AdapterChoice::EgaEnhanced;
+    MonitorKind monitor = MonitorKind::Colour;
+    // Any thread: a rendering to change to at the next frame (kNoAdapterRequest:
+    // none), and the one in use, for the window's title.
+    static constexpr int kNoAdapterRequest = -1;
+    std::atomic<int> requestedAdapter{kNoAdapterRequest};
+    std::atomic<AdapterChoice> adapterShown{AdapterChoice::EgaEnhanced};
 };
 
 }  // namespace a2

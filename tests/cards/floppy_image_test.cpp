@@ -5,9 +5,11 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "core/startup.h"
-#include "platform/signals.h"
+#include "host/signals.h"
 #include "tests/cards/floppy_fixture.h"
 #include "tests/support/capture_stderr.h"
 
@@ -150,14 +152,19 @@ TEST_F(DiskImage, SectorWithoutFieldsKeepsItsOwnBytes) {
 // Bytes past the end of the file read as zeros, and writing such a
 // track back extends the file.
 TEST_F(DiskImage, TrackBeyondTheEndOfTheFile) {
+    // A file that ends inside a track fits no format: it is read, but written
+    // never, since its next start could not tell how to read it.
     struct Case {
         const char* what;
         int track;
         size_t size;
-    } cases[] = {{"partly beyond", 35, test::kImage16Size + 1000}, {"wholly beyond", 38, test::kImage16Size}};
+        bool writable;
+    } cases[] = {{"partly beyond", 35, test::kImage16Size + 1000, false}, {"wholly beyond", 38, test::kImage16Size, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto image = InstallImage(c.size);
+        std::vector<uint8_t> image;
+        RunCapturingExit([&] { image = InstallImage(c.size); });
+        EXPECT_EQ(Drive(0).Has(kWriteProtected), !c.writable);
         SeekTracks(34);
         Read(kSwitchShiftData);  // the shared buffer holds track 34's random bytes
         SeekTracks(c.track - 34);
@@ -174,6 +181,10 @@ TEST_F(DiskImage, TrackBeyondTheEndOfTheFile) {
         WriteSector(0, fresh);
         Read(kSwitchMotorOff);
         auto written = ImageBytes("Floppy6A.dsk");
+        if (!c.writable) {
+            EXPECT_EQ(written, image);
+            continue;
+        }
         ASSERT_EQ(written.size(), start + 4096);
         std::copy(fresh.begin(), fresh.end(), expected.begin());
         EXPECT_EQ(std::vector<uint8_t>(written.begin() + start, written.end()), expected);
@@ -190,7 +201,7 @@ TEST_F(DiskImage, FailedWriteBackIsToldAndRetried) {
     drive.file = HostFile::OpenForReading(dir.path(), "Floppy6A.dsk");  // writes now fail
     auto first = RunCapturingExit([&] { Read(kSwitchMotorOff); });
     EXPECT_EQ(first.standardError,
-              (dir.path() / "Floppy6A.dsk").string() + ": track 0 not written back: Bad file descriptor\n");
+              "apple2: " + (dir.path() / "Floppy6A.dsk").string() + ": track 0 not written back: Bad file descriptor\n");
     EXPECT_TRUE(drive.Has(kTrackDirty));
     auto second = RunCapturingExit([&] { Read(kSwitchMotorOff); });
     EXPECT_EQ(second.standardError, "") << "the same failure is told once";
@@ -214,8 +225,8 @@ TEST_F(DiskImage, LostTracksAreNamedAtTheEnd) {
     EXPECT_TRUE(outcome.exited);
     EXPECT_EQ(outcome.code, kExitLostDiskData);
     const std::string path = (dir.path() / "Floppy6A.dsk").string();
-    EXPECT_EQ(outcome.standardError, path + ": track 0 lost, not written back: Bad file descriptor\n" + path +
-                                         ": track 2 lost, not written back: Bad file descriptor\n");
+    EXPECT_EQ(outcome.standardError, "apple2: " + path + ": track 0 lost, not written back: Bad file descriptor\napple2: " +
+                                         path + ": track 2 lost, not written back: Bad file descriptor\n");
 }
 
 // Beyond a file-size limit the write fails like any other instead of the
@@ -268,6 +279,107 @@ TEST_F(DiskImage, UnwrittenTrackSurvivesLoadingAnother) {
     EXPECT_EQ(outcome.standardError, "");
     EXPECT_TRUE(drive.unwrittenTracks.empty());
     EXPECT_EQ(ImageBytes("Floppy6A.dsk"), WithSector(image, 0, SectorSkew[5], fresh));
+}
+
+}  // namespace
+}  // namespace a2
+
+namespace a2 {
+namespace {
+
+// An image deleted or replaced (mv) while in its drive: each write-back goes
+// on into the open file and saves its whole content beside the name, the
+// change is told once, and the run ends with status 4. An image still in
+// place is written as always.
+TEST_F(DiskImage, ImageDeletedOrReplacedWhileInUseIsSavedBesideIt) {
+    struct Case {
+        const char* what;
+        void (*change)(const std::filesystem::path& image);
+        bool displaced;
+    } cases[] = {
+        {"still in place", [](const std::filesystem::path&) {}, false},
+        {"deleted", [](const std::filesystem::path& image) { std::filesystem::remove(image); }, true},
+        {"replaced by mv",
+         [](const std::filesystem::path& image) {
+             std::ofstream(image.string() + ".new") << "another file";
+             std::filesystem::rename(image.string() + ".new", image);
+         },
+         true},
+        {"renamed away",
+         [](const std::filesystem::path& image) { std::filesystem::rename(image, image.string() + ".old"); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            if (entry.path().filename().string().rfind("Floppy6A.dsk", 0) == 0) std::filesystem::remove(entry.path());
+        m.host.exitStatus = kExitSuccess;
+        auto image = InstallImage(test::kImage16Size);
+        const auto path = dir.path() / "Floppy6A.dsk";
+        c.change(path);
+        const std::string after = std::filesystem::exists(path) ? dir.Read("Floppy6A.dsk") : "";
+        auto sector = RandomBytes(256, 71);
+        WriteSector(2, sector);
+        auto motorOff = RunCapturingExit([&] { Read(kSwitchMotorOff); });
+        std::vector<std::filesystem::path> saved;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            if (entry.path().filename().string().rfind("Floppy6A.dsk.saved-", 0) == 0) saved.push_back(entry.path());
+        const auto written = WithSector(image, 0, SectorSkew[2], sector);
+        if (!c.displaced) {
+            EXPECT_EQ(motorOff.standardError, "");
+            EXPECT_TRUE(saved.empty());
+            EXPECT_EQ(ImageBytes("Floppy6A.dsk"), written);
+        } else {
+            ASSERT_EQ(saved.size(), 1u);
+            EXPECT_EQ(motorOff.standardError, "apple2: " + path.string() + " was deleted or replaced while in use; its content is saved in " +
+                                                  saved[0].string() + "\n");
+            EXPECT_EQ(saved[0].filename().string().size(), std::string("Floppy6A.dsk.saved-YYYYMMDD-HHMMSS").size());
+            std::ifstream in(saved[0], std::ios::binary);
+            EXPECT_TRUE(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}) == written);
+            EXPECT_EQ(std::filesystem::exists(path) ? dir.Read("Floppy6A.dsk") : "", after) << "the name's file untouched";
+        }
+        WriteSector(3, RandomBytes(256, 72));
+        auto end = RunCapturingExit([&] { ShutDown(m); });
+        EXPECT_EQ(end.standardError, "") << "told once";
+        EXPECT_EQ(end.code, c.displaced ? kExitLostDiskData : kExitSuccess);
+        if (c.displaced) {
+            std::ifstream in(saved[0], std::ios::binary);
+            EXPECT_TRUE(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}) ==
+                        WithSector(written, 0, SectorSkew[3], RandomBytes(256, 72)))
+                << "saved again at the last write-back";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace a2
+
+namespace a2 {
+namespace {
+
+// A track that cannot be read is told once and reads as a track without any
+// nibble, never as the previous track's nibbles under its number.
+TEST_F(DiskImage, UnreadableTrackIsToldOnceAndHoldsNoData) {
+    auto image = InstallImage(test::kImage16Size);
+    DriveState& drive = Drive(0);
+    Read(kSwitchShiftData);  // track 0 loaded
+    drive.file.Close();      // every read fails from here on
+    const std::string path = (dir.path() / "Floppy6A.dsk").string();
+    auto first = RunCapturingExit([&] {
+        SeekTracks(1);
+        for (int i = 0; i < 2 * 6128; ++i) ASSERT_LT(Read(kSwitchShiftData), 0x80) << "nibble " << i;
+    });
+    EXPECT_EQ(first.standardError,
+              "apple2: " + path + ": track 1 not read: Input/output error; it reads as holding no data\n");
+    auto again = RunCapturingExit([&] {
+        SeekTracks(1);
+        Read(kSwitchShiftData);
+    });
+    EXPECT_EQ(again.standardError, "") << "the same failure is told once";
+
+    drive.file = HostFile::OpenForReadingAndWriting(dir.path(), "Floppy6A.dsk");
+    SeekTracks(1);
+    EXPECT_EQ(ReadSector(0), std::vector<uint8_t>(image.begin() + 3 * 4096, image.begin() + 3 * 4096 + 256))
+        << "readable again once the file is";
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <mutex>
 #include <thread>
 
-#include "core/cpu.h"
+#include "core/cpu/cpu.h"
 #include "core/host_interrupts.h"
 #include "tests/cards/floppy_fixture.h"
 

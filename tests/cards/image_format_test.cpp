@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cstring>
 #include <filesystem>
 
+#include "host/signals.h"
 #include "tests/cards/floppy_fixture.h"
 #include "tests/support/capture_stderr.h"
 
@@ -125,11 +128,12 @@ TEST_F(ImageFormat, RecognisedByNameThenByContent) {
     }
 }
 
-TEST_F(ImageFormat, MisfitIsToldOnceAndTheImageStillUsed) {
+TEST_F(ImageFormat, MisfitIsToldOnceAndTheImageStillReadButNotWritten) {
     auto image = RandomBytes(1000, 6);
     EXPECT_EQ(Insert("odd.dsk", image),
-              "apple2: odd.dsk: 1000 bytes fit no disk image format; read as 16-sector DOS order\n");
+              "apple2: odd.dsk: 1000 bytes fit no disk image format; read as 16-sector DOS order, write-protected\n");
     EXPECT_TRUE(Drive(0).Has(kDiskPresent));
+    EXPECT_TRUE(Drive(0).Has(kWriteProtected));
     std::vector<uint8_t> track0(4096, 0);
     std::copy(image.begin(), image.end(), track0.begin());
     EXPECT_EQ(ReadSector(0), std::vector<uint8_t>(track0.begin(), track0.begin() + 256));
@@ -143,13 +147,14 @@ struct SectorFormatCase {
     size_t dataOffset;
     const DiskFormat* format;
     std::vector<uint8_t> (*make)(const std::vector<uint8_t>& data);
+    bool writable = true;
 };
 
 const SectorFormatCase kSectorFormats[] = {
     {"DOS order", "disk.do", 0, &SixteenSectorFormat, [](const std::vector<uint8_t>& d) { return d; }},
     {"ProDOS order", "disk.po", 0, &ProDosOrderFormat, [](const std::vector<uint8_t>& d) { return d; }},
     {"ProDOS in a .dsk", "prodos.dsk", 0, &ProDosOrderFormat,
-     [](const std::vector<uint8_t>& d) { return WithVolumeDirectory(d); }},
+     [](const std::vector<uint8_t>& d) { return WithVolumeDirectory(d); }, false},
     {"13 sectors", "old.dsk", 0, &ThirteenSectorFormat, [](const std::vector<uint8_t>& d) { return d; }},
     {"2MG, DOS order", "disk.2mg", 64, &SixteenSectorFormat,
      [](const std::vector<uint8_t>& d) { return TwoImg(0, d); }},
@@ -162,7 +167,8 @@ TEST_F(ImageFormat, SectorsAreReadWrittenBackAndReadAgain) {
         SCOPED_TRACE(c.what);
         const DiskFormat& format = *c.format;
         const auto file = c.make(RandomBytes(35 * format.trackBytes, 7));
-        ASSERT_EQ(Insert(c.name, file), "");
+        const std::string told = Insert(c.name, file);
+        ASSERT_EQ(told.empty(), c.writable) << told;
         ASSERT_EQ(Drive(0).format, c.format);
         auto offset = [&](int track, int p) {
             return c.dataOffset + track * format.trackBytes + format.sectorSkew[p] * 256;
@@ -178,6 +184,10 @@ TEST_F(ImageFormat, SectorsAreReadWrittenBackAndReadAgain) {
         WriteSector(p, fresh);
         Read(kSwitchMotorOff);
         auto expected = file;
+        if (!c.writable) {
+            EXPECT_EQ(ImageBytes(c.name), file) << "a write-protected image is never written";
+            continue;
+        }
         std::copy(fresh.begin(), fresh.end(), expected.begin() + offset(3, p));
         EXPECT_EQ(ImageBytes(c.name), expected) << "the sector, and nothing else, changed";
 
@@ -230,7 +240,7 @@ TEST_F(ImageFormat, TwoImgDoesNotGrowIntoItsChunks) {
     SeekTracks(35);
     WriteSector(0, RandomBytes(256, 13));
     auto outcome = RunCapturingExit([&] { Read(kSwitchMotorOff); });
-    EXPECT_EQ(outcome.standardError, dir.path().string() + "/disk.2mg: track 35 not written back: File too large\n");
+    EXPECT_EQ(outcome.standardError, "apple2: " + dir.path().string() + "/disk.2mg: track 35 not written back: File too large\n");
     EXPECT_TRUE(Drive(0).Has(kTrackDirty));
     EXPECT_EQ(ImageBytes("disk.2mg"), file);
 }
@@ -252,6 +262,96 @@ TEST_F(ImageFormat, GrownThirteenSectorImageKeepsItsFormat) {
     EXPECT_EQ(ReadSector(4), fresh);
     SeekTracks(-3);
     EXPECT_EQ(ReadSector(7), std::vector<uint8_t>(file.begin() + 34 * 3328 + 7 * 256, file.begin() + 34 * 3328 + 8 * 256));
+}
+
+// An image's layout never changes between runs because of what the program
+// wrote: each file is started, every sector of track 0 written (as an
+// initialisation does, over the volume directory too), and started again. An
+// image whose layout was not certain is write-protected from the first start,
+// with its message each time; the others take the writes and keep their layout.
+TEST_F(ImageFormat, LayoutStaysAcrossRunsOrTheImageIsWriteProtected) {
+    const auto dos = RandomBytes(35 * 4096, 20);
+    auto header = [&](size_t at, uint32_t value) {
+        auto file = TwoImg(1, dos);
+        PutLittle32(file, at, value);
+        return file;
+    };
+    auto withoutLength = [&](uint32_t blocks) {
+        auto file = header(28, 0);
+        PutLittle32(file, 20, blocks);
+        return file;
+    };
+    const std::string kProtectedProDos =
+        ": ProDOS order found by its content; write-protected, so that no write changes how it is read "
+        "(a .po name makes it writable)";
+    const std::string kNoHeader = ": no valid 2MG header; read as 16-sector DOS order, write-protected";
+    struct Case {
+        const char* what;
+        const char* name;
+        std::vector<uint8_t> file;
+        const DiskFormat* format;
+        std::string message;  // after "apple2: NAME"; empty: the image is written
+    } cases[] = {
+        {"ProDOS volume in a .dsk", "prodos.dsk", WithVolumeDirectory(dos), &ProDosOrderFormat, kProtectedProDos},
+        {"ProDOS volume in a .po", "prodos.po", WithVolumeDirectory(dos), &ProDosOrderFormat, ""},
+        {"ProDOS volume in a .do", "prodos.do", WithVolumeDirectory(dos), &SixteenSectorFormat, ""},
+        {"DOS disk in a .dsk", "dos.dsk", WithDosCatalog(dos), &SixteenSectorFormat, ""},
+        {"2MG, sound", "disk.2mg", TwoImg(1, dos), &ProDosOrderFormat, ""},
+        {"2MG, data length past the end", "disk.2mg", header(28, 35 * 4096 + 64), &SixteenSectorFormat, kNoHeader},
+        {"2MG, data offset below 64", "disk.2mg", header(24, 32), &SixteenSectorFormat, kNoHeader},
+        {"2MG, data offset past the end", "disk.2mg", header(24, 0x7FFFFFFF), &SixteenSectorFormat, kNoHeader},
+        {"2MG, unknown format", "disk.2mg", header(12, 3), &SixteenSectorFormat, kNoHeader},
+        {"2MG, huge block count", "disk.2mg", withoutLength(0xFFFFFFFF), &SixteenSectorFormat, kNoHeader},
+        {"2MG, data of no disk's size", "disk.2mg", header(28, 1000), &ProDosOrderFormat,
+         ": 1000 bytes fit no disk image format; read as 16-sector ProDOS order, write-protected"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(dir.path() / c.name);
+        const std::string told = c.message.empty() ? "" : "apple2: " + std::string(c.name) + c.message + "\n";
+        ASSERT_EQ(Insert(c.name, c.file), told);
+        ASSERT_EQ(Drive(0).format, c.format);
+        EXPECT_EQ(Drive(0).Has(kWriteProtected), !c.message.empty());
+        for (int p = 0; p < 16; ++p) WriteSector(p, RandomBytes(256, 30 + p));
+        Read(kSwitchMotorOff);
+        if (c.message.empty()) {
+            EXPECT_NE(ImageBytes(c.name), c.file) << "the writes reached the file";
+        } else {
+            EXPECT_EQ(ImageBytes(c.name), c.file) << "nothing is written";
+        }
+        EXPECT_EQ(Start(c.name), told);
+        EXPECT_EQ(Drive(0).format, c.format) << "read as at the first start";
+    }
+}
+
+// A 13-sector image that cannot grow by a whole track (a file-size limit, a
+// full file system) is left at its old size, so that its next start does not
+// read it as 16-sector.
+class ImageFormatDeathTest : public ImageFormat {
+protected:
+    // In a process of its own: exits with 0 when the write-back failed and
+    // left the file at its size.
+    [[noreturn]] void WriteBackBeyondTheLimit(rlim_t bytes, uint64_t size) {
+        rlimit limit{bytes, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        IgnoreFileSizeSignal();
+        auto outcome = RunCapturingExit([&] { Read(kSwitchMotorOff); });
+        bool told = outcome.standardError.find("track 35 not written back: File too large") != std::string::npos;
+        std::_Exit(told && std::filesystem::file_size(dir.path() / "old.dsk") == size ? 0 : 1);
+    }
+};
+
+TEST_F(ImageFormatDeathTest, ShortGrowthLeavesTheOldSizeAndFormat) {
+    const auto file = RandomBytes(35 * 3328, 21);
+    ASSERT_EQ(Insert("old.dsk", file), "");
+    ASSERT_EQ(Drive(0).format, &ThirteenSectorFormat);
+    SeekTracks(35);
+    WriteSector(2, RandomBytes(256, 22));
+    // 117,760 bytes: the growth stops 1,280 bytes into track 35.
+    EXPECT_EXIT(WriteBackBeyondTheLimit(115 * 1024, file.size()), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(ImageBytes("old.dsk"), file);
+    EXPECT_EQ(Start("old.dsk"), "");
+    EXPECT_EQ(Drive(0).format, &ThirteenSectorFormat);
 }
 
 }  // namespace

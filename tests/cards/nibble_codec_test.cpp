@@ -254,3 +254,175 @@ TEST(DenibblizeTrack, AddressFieldWithoutDataFieldKeepsItsSector) {
 
 }  // namespace
 }  // namespace a2
+
+namespace a2 {
+namespace {
+
+// A data field that does not check, as a reader would find it, is not taken:
+// its sector keeps the bytes it had.
+TEST(DenibblizeTrack, DataFieldThatDoesNotCheckKeepsItsSector) {
+    struct Case {
+        const char* fault;
+        int offset;  // from the data field's prologue
+        uint8_t nibble;
+    };
+    for (const FormatCase& f : kFormats) {
+        const int data = 3 + f.format->secondaryCount + 256;  // the checksum's offset
+        const Case cases[] = {
+            {"a data nibble changed", 40, f.format->writeTable[5]},
+            {"the checksum changed", data, f.format->writeTable[0x11]},
+            {"the epilogue's DE broken", data + 1, 0xFF},
+            {"the epilogue's AA broken", data + 2, 0xFF},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << f.name << ", " << c.fault);
+            EncodedTrack t(*f.format, 8, 13);
+            const int p = 2;
+            uint8_t& target = t.nibbles[t.SectorStart(p) + 14 + 8 + c.offset];
+            ASSERT_NE(target, c.nibble);
+            target = c.nibble;
+            auto expected = t.original;
+            std::fill_n(expected.begin() + 256 * f.format->sectorSkew[p], 256, 0x33);
+            EXPECT_EQ(t.Decoded(0x33), expected);
+        }
+    }
+}
+
+// A new sector encoded over physical sector 2, its nibbles marked with the
+// write runs that stored them: only a field that one run wrote whole is taken,
+// and none whose address field alone was written.
+TEST(DenibblizeTrack, OnlyFieldsWrittenWholeByOneRunAreTaken) {
+    constexpr int kWhole = -1;
+    struct Case {
+        const char* what;
+        uint32_t addressRun;
+        uint32_t fieldRun;
+        int cut;           // data field nibbles from its prologue written by fieldRun; kWhole: all
+        uint32_t restRun;  // the run of the field's nibbles past the cut
+        bool taken;
+    } cases[] = {
+        {"the data field written whole", 0, 5, kWhole, 0, true},
+        {"address and data field written by one run", 4, 4, kWhole, 0, true},
+        {"address field by one run, data field by a later one", 3, 7, kWhole, 0, true},
+        {"cut inside the field", 0, 5, 200, 0, false},
+        {"cut before the epilogue", 0, 5, 346, 0, false},
+        {"a rewrite cut short over an earlier write", 0, 6, 100, 5, false},
+        {"the address field written, its data field not", 5, 0, kWhole, 0, false},
+    };
+    for (const FormatCase& f : kFormats) {
+        const int fieldLength = 3 + f.format->secondaryCount + 256 + 1 + 2;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << f.name << ", " << c.what);
+            EncodedTrack t(*f.format, 8, 14);
+            auto fresh = RandomBytes(256, 15);
+            const int p = 2, address = t.SectorStart(p), field = address + 14 + 8;
+            EncodeSector(*f.format, 8, p, fresh.data(), t.buffers.work, t.nibbles.data() + address);
+            std::vector<uint32_t> runs(f.format->trackLength, 0);
+            std::fill_n(runs.begin() + address, 14, c.addressRun);
+            const int cut = c.cut == kWhole ? fieldLength : c.cut;
+            std::fill_n(runs.begin() + field, cut, c.fieldRun);
+            std::fill_n(runs.begin() + field + cut, fieldLength - cut, c.restRun);
+            std::memset(t.buffers.trackData, 0x33, sizeof t.buffers.trackData);
+            DenibblizeTrack(*f.format, t.nibbles.data(), t.buffers, runs.data());
+            const uint8_t* sector = t.buffers.trackData + 256 * f.format->sectorSkew[p];
+            if (c.taken) {
+                EXPECT_TRUE(std::equal(fresh.begin(), fresh.end(), sector));
+            } else {
+                EXPECT_EQ(std::count(sector, sector + 256, 0x33), 256);
+            }
+            const uint8_t* other = t.buffers.trackData + 256 * f.format->sectorSkew[p + 1];
+            EXPECT_TRUE(std::equal(other, other + 256, t.original.begin() + 256 * f.format->sectorSkew[p + 1]))
+                << "the unwritten sectors are decoded as they stand";
+        }
+    }
+}
+
+// In a nibble image the nibbles are stored as written, but a data field that
+// no single run wrote whole takes back the nibbles it had.
+TEST(RestoreTornFields, TornFieldTakesBackItsOldNibblesAndAWholeOneStays) {
+    EncodedTrack before(SixteenSectorFormat, 3, 16);
+    EncodedTrack after(SixteenSectorFormat, 3, 17);
+    const int length = SixteenSectorFormat.trackLength;
+    const int torn = after.SectorStart(4) + 14 + 8, whole = after.SectorStart(9) + 14 + 8;
+    std::vector<uint32_t> runs(length, 0);
+    std::fill_n(runs.begin() + torn, 120, 2);
+    std::fill_n(runs.begin() + whole, 349, 3);
+    std::vector<uint8_t> nibbles = after.nibbles;
+    RestoreTornFields(before.nibbles.data(), runs.data(), length, nibbles.data());
+    for (int i = 0; i < length; ++i) {
+        const bool inTorn = i >= torn && i < torn + 348;
+        ASSERT_EQ(nibbles[i], inTorn ? before.nibbles[i] : after.nibbles[i]) << "nibble " << i;
+    }
+}
+
+}  // namespace
+}  // namespace a2
+
+namespace a2 {
+namespace {
+
+// The data field of a sector holding bytes 0, 1, ..., 255, worked out by hand
+// from the published 6-and-2 description, not by the codec: 86 auxiliary
+// values, value n holding in bits 1-0, 3-2 and 5-4 the low bit pairs (each
+// pair reversed) of bytes n, n + 86 and n + 172 (the last two wrapping to
+// bytes 0 and 1), then the upper six bits of bytes 0-255; each value written
+// as the 6-and-2 disk byte of its XOR with the value before it, and last the
+// disk byte of the final value, the checksum.
+const std::vector<uint8_t> kRampDataNibbles = {
+    0x9D, 0xE6, 0xFF, 0xE6, 0xFF, 0xE6, 0xFF, 0xE6, 0xFF, 0xE6, 0xFF, 0xE6, 0xFF, 0xE6, 0xFF, 0xE6,
+    0xFF, 0xE6, 0xFF, 0xE6, 0xFF, 0xE6, 0xFF, 0xE6, 0xFF, 0xE6, 0xFF, 0xE6, 0xFF, 0xE6, 0xFF, 0xE6,
+    0xFF, 0xE6, 0xFF, 0xE6, 0xFF, 0xE6, 0xFF, 0xE6, 0xFF, 0xE6, 0xFF, 0xE6, 0xFF, 0xE6, 0xFF, 0xE6,
+    0xFF, 0xE6, 0xFF, 0xE6, 0xFF, 0xE6, 0xFF, 0xE6, 0xFF, 0xE6, 0xFF, 0xE6, 0xFF, 0xE6, 0xFF, 0xE6,
+    0xFF, 0xE6, 0xFF, 0xE6, 0xFF, 0xE6, 0xFF, 0xE6, 0xFF, 0xE6, 0xFF, 0xE6, 0xFF, 0xE6, 0xFF, 0xE6,
+    0xFF, 0xE6, 0xFF, 0xE6, 0xFF, 0xE6, 0xEB, 0x96, 0x96, 0x96, 0x97, 0x96, 0x96, 0x96, 0x9B, 0x96,
+    0x96, 0x96, 0x97, 0x96, 0x96, 0x96, 0xA6, 0x96, 0x96, 0x96, 0x97, 0x96, 0x96, 0x96, 0x9B, 0x96,
+    0x96, 0x96, 0x97, 0x96, 0x96, 0x96, 0xB3, 0x96, 0x96, 0x96, 0x97, 0x96, 0x96, 0x96, 0x9B, 0x96,
+    0x96, 0x96, 0x97, 0x96, 0x96, 0x96, 0xA6, 0x96, 0x96, 0x96, 0x97, 0x96, 0x96, 0x96, 0x9B, 0x96,
+    0x96, 0x96, 0x97, 0x96, 0x96, 0x96, 0xD3, 0x96, 0x96, 0x96, 0x97, 0x96, 0x96, 0x96, 0x9B, 0x96,
+    0x96, 0x96, 0x97, 0x96, 0x96, 0x96, 0xA6, 0x96, 0x96, 0x96, 0x97, 0x96, 0x96, 0x96, 0x9B, 0x96,
+    0x96, 0x96, 0x97, 0x96, 0x96, 0x96, 0xB3, 0x96, 0x96, 0x96, 0x97, 0x96, 0x96, 0x96, 0x9B, 0x96,
+    0x96, 0x96, 0x97, 0x96, 0x96, 0x96, 0xA6, 0x96, 0x96, 0x96, 0x97, 0x96, 0x96, 0x96, 0x9B, 0x96,
+    0x96, 0x96, 0x97, 0x96, 0x96, 0x96, 0xFF, 0x96, 0x96, 0x96, 0x97, 0x96, 0x96, 0x96, 0x9B, 0x96,
+    0x96, 0x96, 0x97, 0x96, 0x96, 0x96, 0xA6, 0x96, 0x96, 0x96, 0x97, 0x96, 0x96, 0x96, 0x9B, 0x96,
+    0x96, 0x96, 0x97, 0x96, 0x96, 0x96, 0xB3, 0x96, 0x96, 0x96, 0x97, 0x96, 0x96, 0x96, 0x9B, 0x96,
+    0x96, 0x96, 0x97, 0x96, 0x96, 0x96, 0xA6, 0x96, 0x96, 0x96, 0x97, 0x96, 0x96, 0x96, 0x9B, 0x96,
+    0x96, 0x96, 0x97, 0x96, 0x96, 0x96, 0xD3, 0x96, 0x96, 0x96, 0x97, 0x96, 0x96, 0x96, 0x9B, 0x96,
+    0x96, 0x96, 0x97, 0x96, 0x96, 0x96, 0xA6, 0x96, 0x96, 0x96, 0x97, 0x96, 0x96, 0x96, 0x9B, 0x96,
+    0x96, 0x96, 0x97, 0x96, 0x96, 0x96, 0xB3, 0x96, 0x96, 0x96, 0x97, 0x96, 0x96, 0x96, 0x9B, 0x96,
+    0x96, 0x96, 0x97, 0x96, 0x96, 0x96, 0xA6, 0x96, 0x96, 0x96, 0x97, 0x96, 0x96, 0x96, 0x9B, 0x96,
+    0x96, 0x96, 0x97, 0x96, 0x96, 0x96, 0xFF,};
+
+TEST(DataField, SixAndTwoKnownAnswers) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        std::vector<uint8_t> nibbles;  // between the prologue and the epilogue
+    };
+    std::vector<uint8_t> ramp(256);
+    for (int i = 0; i < 256; ++i) ramp[i] = static_cast<uint8_t>(i);
+    const Case cases[] = {
+        // Every value and every difference 0: the disk byte of 0, $96, throughout.
+        {"zeros", std::vector<uint8_t>(256, 0), std::vector<uint8_t>(343, 0x96)},
+        {"the ramp 0-255", ramp, kRampDataNibbles},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(c.nibbles.size(), 343u);
+        uint8_t sector[600], work[512];
+        uint8_t* end = EncodeSector(SixteenSectorFormat, 0, 0, c.bytes.data(), work, sector);
+        ASSERT_EQ(end - sector, 14 + 8 + 349 + 8);
+        const uint8_t* field = sector + 14 + 8;
+        EXPECT_EQ(std::vector<uint8_t>(field, field + 3), (std::vector<uint8_t>{0xD5, 0xAA, 0xAD}));
+        EXPECT_EQ(std::vector<uint8_t>(field + 3, field + 346), c.nibbles);
+        EXPECT_EQ(std::vector<uint8_t>(field + 346, field + 349), (std::vector<uint8_t>{0xDE, 0xAA, 0xEB}));
+
+        std::vector<uint8_t> stream = c.nibbles;
+        stream.insert(stream.end(), {0xDE, 0xAA, 0xEB});
+        uint8_t decoded[256];
+        EXPECT_TRUE(DecodeDataField(SixteenSectorFormat, stream.data(), 0, work, decoded));
+        EXPECT_TRUE(std::equal(decoded, decoded + 256, c.bytes.begin()));
+    }
+}
+
+}  // namespace
+}  // namespace a2

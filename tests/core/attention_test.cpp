@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/attention.h"
-#include "core/cpu.h"
+#include "core/cpu/cpu.h"
 #include "core/machine.h"
 #include "core/startup.h"
 

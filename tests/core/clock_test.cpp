@@ -6,7 +6,7 @@
 #include "core/clock.h"
 #include "core/pacer.h"
 #include "core/speaker_sink.h"
-#include "tests/core/cpu_fixture.h"
+#include "tests/core/cpu/cpu_fixture.h"
 
 namespace a2::test {
 namespace {
@@ -77,6 +77,7 @@ struct Slice {
 class RecordingPacer : public Pacer {
 public:
     void Pace(uint64_t cycles, unsigned percent) override { slices.push_back({cycles, percent}); }
+    void Restart(uint64_t) override {}
     std::vector<Slice> slices;
 };
 

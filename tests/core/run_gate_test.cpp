@@ -7,7 +7,7 @@
 #include "core/host_interrupts.h"
 #include "core/run_gate.h"
 #include "io/keyboard.h"
-#include "tests/core/cpu_fixture.h"
+#include "tests/core/cpu/cpu_fixture.h"
 
 namespace a2::test {
 namespace {

@@ -12,9 +12,18 @@ using testing::DebuggerTest;
 
 class Breakpoints : public DebuggerTest {
 protected:
-    const BreakpointRecord& Record(int n) const { return m.debugger.breakpoints[n]; }
     uint8_t Flags() const { return m.attention.flags.load(); }
+    // What BL shows of one record: its line, or nothing when it is not in use.
+    std::string Listed(int number) {
+        Command("BL " + std::to_string(number));
+        // A listed line leaves the cursor on a fresh row; without one it stays on the command's.
+        if (!LastLines(1).empty()) return "";
+        std::string lines = LastLines(2);
+        return lines.substr(0, lines.size() - 1);
+    }
 };
+
+constexpr const char* kBreakpointUsage = "BPoint<number> address <type>|     Where type is r, w, a, or e";
 
 TEST_F(Breakpoints, SetWithTheLowestFreeRecordAndEveryType) {
     Command("BP 300");
@@ -23,56 +32,60 @@ TEST_F(Breakpoints, SetWithTheLowestFreeRecordAndEveryType) {
     Command("BP 303 ACCESS");
     Command("BP 304 E");
     Command("BP 305 SO");
-    EXPECT_EQ(Record(0).flags, kBreakpointInUse | kBreakpointEnabled | kSoftwareBreakpoint);
-    EXPECT_EQ(Record(0).address, 0x300);
-    EXPECT_EQ(Record(1).flags, kBreakpointInUse | kBreakpointEnabled | kMemoryBreakpoint);
-    EXPECT_EQ(Record(1).savedOrAccess, kAccessRead);
-    EXPECT_EQ(Record(2).savedOrAccess, kAccessWrite);
-    EXPECT_EQ(Record(3).savedOrAccess, kAccessBoth);
-    EXPECT_EQ(Record(4).flags, kBreakpointInUse | kBreakpointEnabled | kExecuteBreakpoint);
-    EXPECT_EQ(Record(5).flags & kBreakpointKindMask, kSoftwareBreakpoint);
+    EXPECT_EQ(Listed(0), " 0) Enabled     0300h   Software");
+    EXPECT_EQ(Listed(1), " 1) Enabled     0301h   Read");
+    EXPECT_EQ(Listed(2), " 2) Enabled     0302h   Write");
+    EXPECT_EQ(Listed(3), " 3) Enabled     0303h   Access");
+    EXPECT_EQ(Listed(4), " 4) Enabled     0304h   Execute");
+    EXPECT_EQ(Listed(5), " 5) Enabled     0305h   Software");
     Command("BP 306 Q");
-    EXPECT_EQ(LastLines(2), "BPoint<number> address <type>|     Where type is r, w, a, or e");
-    EXPECT_FALSE(Record(6).flags & kBreakpointInUse);
+    EXPECT_EQ(LastLines(2), kBreakpointUsage);
+    EXPECT_EQ(Listed(6), "") << "a bad type sets nothing";
 }
 
 TEST_F(Breakpoints, ExplicitNumbersAndAFullTable) {
     Command("BP7 1234");
-    EXPECT_EQ(Record(7).address, 0x1234);
+    EXPECT_EQ(Listed(7), " 7) Enabled     1234h   Software");
     Command("BP7");  // deletes 7, then wants an address
-    EXPECT_FALSE(Record(7).flags & kBreakpointInUse);
-    EXPECT_EQ(LastLines(2), "BPoint<number> address <type>|     Where type is r, w, a, or e");
+    EXPECT_EQ(LastLines(2), kBreakpointUsage);
+    EXPECT_EQ(Listed(7), "");
     Command("BP12 300");
-    EXPECT_EQ(LastLines(2), "BPoint<number> address <type>|     Where type is r, w, a, or e");
+    EXPECT_EQ(LastLines(2), kBreakpointUsage);
     for (int i = 0; i < 10; ++i) Command("BP 100" + std::to_string(i));
-    EXPECT_EQ(Record(9).address, 0x1009);
+    EXPECT_EQ(Listed(0), " 0) Enabled     1000h   Software");
+    EXPECT_EQ(Listed(9), " 9) Enabled     1009h   Software");
+    Poke(0x2000, {0xEA});
     Command("BP 2000");
-    EXPECT_EQ(LastLines(2), "BPoint<number> address <type>|     Where type is r, w, a, or e");
-    EXPECT_FALSE(Record(kTemporaryBreakpoint).flags);
+    EXPECT_EQ(LastLines(2), kBreakpointUsage);
+    // The eleventh is set nowhere, the temporary record included: nothing is planted at 2000.
+    ArmBreakpoints(m);
+    EXPECT_EQ(m.Ram()[0x2000], 0xEA);
+    EXPECT_EQ(m.Ram()[0x1009], 0x0B);
+    DisarmBreakpoints(m);
 }
 
 TEST_F(Breakpoints, DisableEnableAndClear) {
     for (int i = 0; i < 4; ++i) Command("BP 30" + std::to_string(i));
     Command("BD");
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(Record(i).flags, kBreakpointInUse | kSoftwareBreakpoint) << i;
-    EXPECT_FALSE(Record(5).flags);  // records not in use are left alone
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Listed(i), " " + std::to_string(i) + ") Disabled    030" + std::to_string(i) + "h   Software");
+    EXPECT_EQ(Listed(5), "") << "records not in use are left alone";
     Command("BE 1,2");
-    EXPECT_TRUE(Record(1).flags & kBreakpointEnabled);
-    EXPECT_TRUE(Record(2).flags & kBreakpointEnabled);
-    EXPECT_FALSE(Record(3).flags & kBreakpointEnabled);
+    EXPECT_EQ(Listed(1), " 1) Enabled     0301h   Software");
+    EXPECT_EQ(Listed(2), " 2) Enabled     0302h   Software");
+    EXPECT_EQ(Listed(3), " 3) Disabled    0303h   Software");
     Command("BC 1 2 3");
-    EXPECT_FALSE(Record(1).flags & kBreakpointInUse);
-    EXPECT_FALSE(Record(3).flags & kBreakpointInUse);
-    EXPECT_TRUE(Record(0).flags & kBreakpointInUse);
+    EXPECT_EQ(Listed(1), "");
+    EXPECT_EQ(Listed(3), "");
+    EXPECT_EQ(Listed(0), " 0) Disabled    0300h   Software");
     Command("BC 20");
     EXPECT_EQ(LastLines(1), "BClear breakpoint[s]");
     Command("BE 0 20");  // the numbers before the bad one are done
-    EXPECT_TRUE(Record(0).flags & kBreakpointEnabled);
     EXPECT_EQ(LastLines(1), "BEnable breakpoint[s]");
+    EXPECT_EQ(Listed(0), " 0) Enabled     0300h   Software");
     Command("BD $");
     EXPECT_EQ(LastLines(1), "BDisable breakpoint[s]");
     Command("BC");
-    EXPECT_FALSE(Record(0).flags & kBreakpointInUse);
+    EXPECT_EQ(Listed(0), "");
 }
 
 TEST_F(Breakpoints, ListNamedRecords) {
@@ -93,30 +106,31 @@ TEST_F(Breakpoints, ListNamedRecords) {
 TEST_F(Breakpoints, ArmingPlantsAndDisarmingRestoresWhateverTheOrder) {
     Poke(0x300, {0xA9});
     Poke(0x400, {0xEA});
+    Poke(0x600, {0x60});
     Command("BP 300");
     Command("BP 300");  // a second one at the same address
     Command("BP 400 E");
     Command("BP 500 R");
+    // The temporary record, as G ADDR sets it, stands at 0600.
     m.debugger.breakpoints[kTemporaryBreakpoint] = {kBreakpointInUse | kBreakpointEnabled | kSoftwareBreakpoint,
-                                                    0x300, 0};
+                                                    0x600, 0};
     ArmBreakpoints(m);
     EXPECT_EQ(m.Ram()[0x300], 0x0B);
-    EXPECT_EQ(m.debugger.executeList.count, 1);
-    EXPECT_EQ(m.debugger.memoryList.count, 1);
-    EXPECT_TRUE(Flags() & kEventBreakpoints);
+    EXPECT_EQ(m.Ram()[0x600], 0x0B);
+    EXPECT_EQ(m.Ram()[0x400], 0xEA) << "an execute breakpoint is checked, not planted";
+    EXPECT_TRUE(Flags() & kEventBreakpoints) << "the execute and memory ones are checked before each instruction";
 
     m.debugger.snapshot.fetchPosition = 0x1001;
     DisarmBreakpoints(m);
     EXPECT_EQ(m.Ram()[0x300], 0xA9);
-    EXPECT_EQ(m.debugger.executeList.count, 0);
-    EXPECT_EQ(m.debugger.memoryList.count, 0);
+    EXPECT_EQ(m.Ram()[0x600], 0x60);
     EXPECT_EQ(m.debugger.snapshot.fetchPosition, 0x1001);
-    EXPECT_FALSE(Record(kTemporaryBreakpoint).flags);
 
-    // Disabled ones are neither planted nor restored.
+    // The temporary one is gone; disabled ones are neither planted nor restored.
     Command("BD");
     ArmBreakpoints(m);
     EXPECT_EQ(m.Ram()[0x300], 0xA9);
+    EXPECT_EQ(m.Ram()[0x600], 0x60);
     EXPECT_FALSE(Flags() & kEventBreakpoints);
 }
 

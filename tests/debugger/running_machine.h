@@ -16,7 +16,7 @@
 #include "core/machine.h"
 #include "core/startup.h"
 #include "pc/display_adapter.h"
-#include "platform/automation/scan_codes.h"
+#include "automation/scan_codes.h"
 #include "tests/support/temp_directory.h"
 
 namespace a2::testing {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "core/attention.h"
-#include "core/cpu.h"
+#include "core/cpu/cpu.h"
 #include "core/host_interrupts.h"
 #include "core/machine.h"
 

@@ -12,7 +12,7 @@
 #include "cards/nibble_codec.h"
 #include "core/io_page.h"
 #include "core/slots.h"
-#include "tests/core/cpu_fixture.h"
+#include "tests/core/cpu/cpu_fixture.h"
 #include "tests/firmware/apple_console.h"
 #include "tests/support/configured_machine.h"
 

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "core/cpu.h"
+#include "core/cpu/cpu.h"
 #include "core/machine.h"
 #include "core/startup.h"
 #include "pc/display_adapter.h"
 #include "pc/frame_renderer.h"
-#include "platform/serial/serial_port_set.h"
+#include "host/serial/serial_port_set.h"
 #include "core/speaker_sink.h"
 #include "tests/firmware/apple_console.h"
 #include "tests/support/temp_directory.h"

@@ -12,7 +12,7 @@
 
 #include "cards/device_types.h"
 #include "core/slots.h"
-#include "tests/core/cpu_fixture.h"
+#include "tests/core/cpu/cpu_fixture.h"
 #include "tests/firmware/apple_console.h"
 #include "video/display.h"
 

@@ -1,7 +1,7 @@
 // A PC game port whose one-shots run for set numbers of reads, and which
 // records how often it was triggered.
 #pragma once
-#include "platform/game_port.h"
+#include "core/game_port_hardware.h"
 
 namespace a2 {
 

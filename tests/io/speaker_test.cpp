@@ -5,7 +5,7 @@
 #include "core/io_page.h"
 #include "core/machine.h"
 #include "core/speaker_sink.h"
-#include "tests/core/cpu_fixture.h"
+#include "tests/core/cpu/cpu_fixture.h"
 
 namespace a2 {
 namespace {

@@ -9,7 +9,7 @@
 #include "core/machine.h"
 #include "io/timer.h"
 #include "keyboard_fixture.h"
-#include "platform/tick_source.h"
+#include "host/tick_source.h"
 
 namespace a2 {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/serial/serial_port_set.h"
+#include "host/serial/serial_port_set.h"
 #include "tests/support/serial_peer.h"
 
 namespace a2 {

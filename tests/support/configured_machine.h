@@ -8,7 +8,7 @@
 #include "cards/device_types.h"
 #include "config/configuration.h"
 #include "core/machine.h"
-#include "platform/serial/serial_port_set.h"
+#include "host/serial/serial_port_set.h"
 #include "tests/support/capture_stderr.h"
 #include "tests/support/temp_directory.h"
 

@@ -23,9 +23,10 @@ namespace {
 constexpr uint8_t kScrollLockKey = 0x46;
 
 // Page offsets the stores go to, so that bytes are stored again and again: row
-// starts, neighbours sharing plane bytes, the ends of rows and a screen hole.
+// starts, neighbours sharing plane bytes, the ends of rows, a screen hole and
+// line 160, the first under mixed mode's text.
 constexpr uint16_t kOffsets[] = {0x0000, 0x0001, 0x0002, 0x0007, 0x0008, 0x0027, 0x0028, 0x0050,
-                                 0x0077, 0x0078, 0x007F, 0x0080, 0x0400, 0x0401, 0x1FF7, 0x1FF8};
+                                 0x0077, 0x0078, 0x007F, 0x0080, 0x0250, 0x0400, 0x0401, 0x1FF7, 0x1FF8};
 
 // A screen memory offset, often where the stores at kOffsets are drawn: the
 // first rows of both EGA screen pages, or of the CGA's even and odd rows.

@@ -53,10 +53,12 @@ TEST_P(LoresDisplay, SingleWritesMatchFullRedraw) {
     EXPECT_EQ(video.Render().pixels, redrawn.Render().pixels);
 }
 
-TEST_P(LoresDisplay, MixedModeShowsBlocksToTheLastRow) {
+TEST_P(LoresDisplay, MixedModeShowsBlocksToRow19AndTextBelow) {
     video.Switch({0xC053});
-    video.Write(0x07D0, 0x1F);  // row 23, column 0
-    EXPECT_TRUE(BlocksAre(video.Render(), 23, 0, Colours()[15], Colours()[1]));
+    video.Write(0x05D0, 0x1F);  // row 19, column 0
+    video.Write(0x07D0, 0x1F);  // row 23, column 0: an inverse underscore
+    EXPECT_TRUE(BlocksAre(video.Render(), 19, 0, Colours()[15], Colours()[1]));
+    EXPECT_TRUE(CellIs(video.Render(), 23, 0, '_', kBlack, kLightGrey));
 }
 
 TEST_P(LoresDisplay, TextToLoresStopsBlinking) {

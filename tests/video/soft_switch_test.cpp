@@ -46,14 +46,14 @@ TEST_P(SoftSwitches, ASecondAccessDoesNotRedraw) {
     EXPECT_NE(video.Render().pixels, before.pixels);
 }
 
-TEST_P(SoftSwitches, MixedLeavesThePictureAndFullScreenRedraws) {
+TEST_P(SoftSwitches, MixedAndFullScreenRedraw) {
     video.Write(0x0400, 0x11);
-    RgbFrame before = video.Render();
     video.m.Ram()[0x0400] = 0xFF;
     video.Switch({0xC053});
-    EXPECT_EQ(video.Render().pixels, before.pixels);
-    video.Switch({0xC052});
     EXPECT_TRUE(BlocksAre(video.Render(), 0, 0, kWhite, kWhite));
+    video.m.Ram()[0x0400] = 0x00;
+    video.Switch({0xC052});
+    EXPECT_TRUE(BlocksAre(video.Render(), 0, 0, kBlack, kBlack));
 }
 
 TEST_P(SoftSwitches, WhileTheDebuggerIsActiveOnlyTheStateChanges) {

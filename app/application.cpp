@@ -1,0 +1,224 @@
+#include "app/application.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include "core/clock.h"
+#include "core/host_files.h"
+#include "core/host_interrupts.h"
+#include "core/machine.h"
+#include "core/startup.h"
+#include "debugger/execution_trace.h"
+#include "pc/display_adapter.h"
+#include "automation/automation.h"
+#include "app/exit_write_back.h"
+#include "automation/screen_access.h"
+#include "host/option_files.h"
+#include "app/options.h"
+#include "window/audio.h"
+#include "window/host_input.h"
+#include "window/window.h"
+#include "host/serial/serial_port_set.h"
+#include "host/signals.h"
+#include "host/standard_output.h"
+#include "host/tick_source.h"
+#include "host/trace_file.h"
+#include "host/wall_pacer.h"
+
+namespace a2 {
+
+namespace {
+
+// A window needs a display to open on; without one the program runs headless.
+std::unique_ptr<Window> OpenWindow(const Options& options, Machine& m, DisplayAdapter& display) {
+    bool displayNamed = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
+    if (options.headless || !displayNamed) return nullptr;
+    std::string error;
+    std::unique_ptr<Window> window = Window::Open(m, display, options.scale, error);
+    if (!window) std::fprintf(stderr, "apple2: no window (%s), running headless\n", error.c_str());
+    return window;
+}
+
+bool ReadLoads(const Options& options, Machine& m) {
+    for (const LoadRequest& load : options.loads) {
+        std::string bytes;
+        // Only what fits below $C000 is read: the copy stops at $BFFF.
+        if (ReadOptionFile(load.file, 0xC000 - load.address, bytes) == OptionFileResult::Unreadable) {
+            std::fprintf(stderr, "apple2: cannot read %s\n", load.file.c_str());
+            return false;
+        }
+        m.hostStart.loads.push_back({load.address, {bytes.begin(), bytes.end()}});
+    }
+    m.hostStart.runAddress = options.runAddress;
+    return true;
+}
+
+bool ReadLabelFiles(const Options& options, Machine& m) {
+    for (const std::string& file : options.labelFiles) {
+        std::string text, error = "cannot read it";
+        OptionFileResult read = ReadOptionFile(file, kOptionTextLimit, text);
+        if (read == OptionFileResult::TooLong) error = "longer than " + std::to_string(kOptionTextLimit) + " bytes";
+        if (read == OptionFileResult::Read && m.debugger.symbols.AddLabelFile(text, error)) continue;
+        std::fprintf(stderr, "apple2: labels %s: %s\n", file.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
+// A thread, a descriptor or a pseudo-terminal the host cannot give is error 0,
+// as memory is.
+int ResourceFailure(const std::string& detail) {
+    std::string text = FatalErrorText(kNotEnoughMemory, detail);
+    WriteStandardError(text.data(), text.size());
+    return kExitFatalError;
+}
+
+std::unique_ptr<TraceFile> OpenTrace(const Options& options, Machine& m) {
+    if (options.traceFile.empty()) return nullptr;
+    std::string error;
+    std::unique_ptr<TraceFile> trace = TraceFile::Open(options.traceFile, error);
+    if (!trace) {
+        std::fprintf(stderr, "apple2: trace %s: %s\n", options.traceFile.c_str(), error.c_str());
+        return nullptr;
+    }
+    ExecutionTrace& t = m.debugger.trace;
+    t.output = trace.get();
+    t.ringSize = options.traceLast;
+    t.ring.reserve(options.traceLast);
+    return trace;
+}
+
+// The emulation thread; one that still runs when the host side ends early (an
+// exception) is asked to quit and awaited, so that ShutDown still runs.
+class EmulationThread {
+public:
+    EmulationThread(Machine& m, std::atomic<bool>& ended) : m_(m) {
+        thread_ = std::thread([this, &ended] {
+            try {
+                RunProgram(m_);
+            } catch (const ProgramExit& exit) {
+                exitCode_ = exit.code;
+            }
+            ended = true;
+            CloseGate(m_);
+            ended.notify_all();
+        });
+    }
+    ~EmulationThread() {
+        if (!thread_.joinable()) return;
+        PostQuit(m_);
+        thread_.join();
+    }
+    EmulationThread(const EmulationThread&) = delete;
+    EmulationThread& operator=(const EmulationThread&) = delete;
+
+    int Join() {
+        thread_.join();
+        return exitCode_;
+    }
+
+private:
+    Machine& m_;
+    int exitCode_ = kExitSuccess;
+    std::thread thread_;
+};
+
+int Run(const Options& options, Machine& machine) {
+    QuitSignals signals(machine);
+    StandardOutput standardOutput(STDOUT_FILENO);
+    machine.platform.console = &standardOutput;
+    if (!ReadLoads(options, machine) || !ReadLabelFiles(options, machine)) return kExitBadOption;
+    machine.hostStart.diskImages = options.images;
+    machine.hostStart.cpuChip = options.cpuChip;
+    SerialPortSet serialPorts(std::to_array(options.com));
+    if (serialPorts.PseudoTerminalFailed()) return ResourceFailure(serialPorts.Error());
+    if (!serialPorts.Error().empty()) {
+        std::fprintf(stderr, "apple2: %s\n", serialPorts.Error().c_str());
+        return kExitBadOption;
+    }
+    machine.platform.serialPorts = &serialPorts;
+    TickSource ticks;
+    machine.platform.interrupts = &ticks;
+    WallPacer pacer(machine);
+    machine.platform.pacer = &pacer;
+    machine.timer.slowdownCount = options.slowdown;
+    std::unique_ptr<SdlAudio> audio = options.audio ? SdlAudio::Open() : nullptr;
+    machine.platform.speaker = audio ? &audio->Speaker() : nullptr;
+    std::unique_ptr<DisplayAdapter> display = MakeDisplayAdapter(options.adapter);
+    machine.platform.display = display.get();
+    machine.video.screenshotPath = options.screenshot;
+    machine.video.adapter = options.adapter;
+    machine.video.monitor = options.monitor;
+    std::unique_ptr<Window> window = OpenWindow(options, machine, *display);
+    // A window shows the machine at its real speed; headless, it runs as fast
+    // as it can, its results the same.
+    machine.clock.speed = options.speed.value_or(window ? kRealSpeed : kMaxSpeed);
+    machine.clock.wallTicksAtMax = window != nullptr;
+    std::unique_ptr<SdlHostInput> input;
+    if (window) {
+        input = std::make_unique<SdlHostInput>(machine, ticks, options.joystick,
+                                               [&window](const std::string& title) { window->SetTitle(title); });
+        input->SetScreenshotTaker(
+            [&window](const std::string& path, std::string& error) { return window->SaveScreenshot(path, error); });
+        window->SetEventHandler([&input](const SDL_Event& event) { input->HandleEvent(event); });
+    }
+    Automation automation(machine);
+    automation.SetScreenAccess(MakeScreenAccess(*display));
+    if (std::optional<int> status = automation.Prepare(options.script, options.timeoutSeconds,
+                                                       !options.traceFile.empty(), signals.ArrivedDescriptor()))
+        return *status;
+    std::unique_ptr<TraceFile> trace = OpenTrace(options, machine);
+    if (!options.traceFile.empty() && !trace) return kExitBadOption;
+    const bool traceFromStart = trace && !automation.ControlsTrace();
+    machine.hostStart.started = [&serialPorts, &machine, traceFromStart] {
+        // A notice for the user, kept apart from the emulated program's output.
+        std::string list = serialPorts.PseudoTerminalList();
+        WriteStandardError(list.data(), list.size());
+        if (traceFromStart) StartExecutionTrace(machine);
+    };
+
+    std::atomic<bool> ended{false};
+    ExitWriteBack exitWriteBack(machine, ended);
+    EmulationThread emulation(machine, ended);
+    automation.Start(ended);
+
+    if (window) {
+        window->Run(ended);
+    } else {
+        ended.wait(false);
+    }
+    int exitCode = emulation.Join();
+    automation.Finish();
+    if (trace) {
+        FinishExecutionTrace(machine);
+        std::string error;
+        if (!trace->Close(error)) std::fprintf(stderr, "apple2: trace %s: %s\n", options.traceFile.c_str(), error.c_str());
+    }
+    standardOutput.Finish();
+    return exitCode;
+}
+
+}  // namespace
+
+int RunApplication(const Options& options) {
+    IgnoreFileSizeSignal();
+    Machine machine;
+    try {
+        return Run(options, machine);
+    } catch (const std::system_error& error) {
+        // The machine may have told a fatal error of its own already.
+        if (machine.host.exitStatus.load() == kExitFatalError) return kExitFatalError;
+        return ResourceFailure(error.what());
+    }
+}
+
+}  // namespace a2

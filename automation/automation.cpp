@@ -1,0 +1,105 @@
+#include "automation/automation.h"
+
+#include <chrono>
+#include <cstdio>
+#include <sstream>
+
+#include "automation/machine_script_host.h"
+#include "automation/script_runner.h"
+#include "core/host_interrupts.h"
+#include "core/machine.h"
+#include "core/startup.h"
+#include "host/option_files.h"
+
+namespace a2 {
+
+std::optional<int> Automation::Prepare(const std::string& script, double timeoutSeconds, bool hasTraceFile,
+                                       int interruptFd) {
+    timeoutSeconds_ = timeoutSeconds;
+    if (timeoutSeconds_ > 0)
+        deadline_ = std::chrono::steady_clock::now() +
+                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                        std::chrono::duration<double>(timeoutSeconds_));
+    if (script.empty()) return std::nullopt;
+    std::string text;
+    OptionFileResult read = script == "-" ? ReadStandardInput(kOptionTextLimit, interruptFd, deadline_, text)
+                                                  : ReadOptionFile(script, kOptionTextLimit, text);
+    switch (read) {
+        case OptionFileResult::Read: break;
+        case OptionFileResult::Unreadable:
+            std::fprintf(stderr, "apple2: cannot read script %s\n", script.c_str());
+            return kExitBadOption;
+        case OptionFileResult::TooLong:
+            std::fprintf(stderr, "apple2: script %s: longer than %zu bytes\n", script.c_str(), kOptionTextLimit);
+            return kExitBadOption;
+        case OptionFileResult::Interrupted: return kExitSuccess;  // as a quit of the machine would end
+        case OptionFileResult::TimedOut:
+            std::fprintf(stderr, "apple2: %s\n", TimeOutMessage().c_str());
+            return kExitAutomationFailed;
+    }
+    std::string error;
+    if (!ParseScript(text, steps_, error)) {
+        std::fprintf(stderr, "apple2: script %s: %s\n", script.c_str(), error.c_str());
+        return kExitBadOption;
+    }
+    for (const ScriptStep& step : steps_) {
+        if (step.kind != ScriptStep::Kind::Trace) continue;
+        if (!hasTraceFile) {
+            std::fprintf(stderr, "apple2: script %s: line %d: trace needs --trace FILE\n", script.c_str(), step.line);
+            return kExitBadOption;
+        }
+        controlsTrace_ = true;
+    }
+    hasScript_ = true;
+    machine_.clock.gate.enabled = true;
+    return std::nullopt;
+}
+
+std::string Automation::TimeOutMessage() const {
+    std::ostringstream message;
+    message << "timed out after " << timeoutSeconds_ << (timeoutSeconds_ == 1 ? " second" : " seconds");
+    return message.str();
+}
+
+void Automation::Fail(const std::string& message) {
+    std::fprintf(stderr, "apple2: %s\n", message.c_str());
+    machine_.host.exitStatus = kExitAutomationFailed;
+    PostQuit(machine_);
+}
+
+void Automation::Start(const std::atomic<bool>& ended) {
+    ended_ = &ended;
+    if (hasScript_) {
+        script_ = std::thread([this] {
+            MachineScriptHost host(machine_, screen_, *ended_, MachineScriptHost::Time::Steps);
+            std::string failure;
+            AwaitFirstStop(machine_);
+            switch (RunScript(steps_, host, failure)) {
+                case ScriptResult::Failed: Fail(failure); break;
+                case ScriptResult::Quit: PostQuit(machine_); break;
+                case ScriptResult::Finished: ReleaseGate(machine_); break;
+                case ScriptResult::Ended: break;
+            }
+        });
+    }
+    if (deadline_) {
+        timer_ = std::thread([this] {
+            std::unique_lock lock(timerMutex_);
+            // Woken at once by Finish, so the end of the run is not held up.
+            if (!timerStop_.wait_until(lock, *deadline_, [this] { return timerStopping_; }) && !ended_->load())
+                Fail(TimeOutMessage());
+        });
+    }
+}
+
+void Automation::Finish() {
+    if (script_.joinable()) script_.join();
+    {
+        std::lock_guard lock(timerMutex_);
+        timerStopping_ = true;
+    }
+    timerStop_.notify_all();
+    if (timer_.joinable()) timer_.join();
+}
+
+}  // namespace a2

@@ -1,0 +1,26 @@
+// LN: the label at or nearest below an address, from the host's label files.
+#include "core/machine.h"
+#include "debugger/commands/command_arguments.h"
+#include "debugger/debugger_output.h"
+#include "debugger/expression.h"
+
+namespace a2 {
+
+CommandResult LabelNameCommand(Machine& m, uint8_t delimiterCode) {
+    StepBackOnDigit(m, delimiterCode);
+    ExpressionResult e = EvaluateExpression(m);
+    if (!e.IsValue()) return PrintUsage(m, CommandNumber::LabelName);
+    std::optional<SymbolTable::Nearest> label = m.debugger.symbols.NearestAtOrBelow(e.value);
+    if (!label) {
+        Print(m, "\\n%04Xh  no label at or below", {&e.value});
+        return CommandResult::Stay;
+    }
+    uint16_t offset = static_cast<uint16_t>(e.value - label->address);
+    if (offset == 0)
+        Print(m, "\\n%04Xh  %s", {&e.value, label->name->c_str()});
+    else
+        Print(m, "\\n%04Xh  %s+%Xh", {&e.value, label->name->c_str(), &offset});
+    return CommandResult::Stay;
+}
+
+}  // namespace a2

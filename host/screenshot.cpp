@@ -1,0 +1,32 @@
+#include "host/screenshot.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "core/machine.h"
+#include "core/shutdown_screenshot.h"
+#include "core/startup.h"
+#include "pc/display_adapter.h"
+#include "host/png_writer.h"
+
+namespace a2 {
+
+bool WriteScreenshot(DisplayAdapter& adapter, const std::filesystem::path& path, std::string& error) {
+    auto image = std::make_unique<ScreenImage>();
+    adapter.Capture(*image);
+    RgbFrame frame;
+    // Flashing characters and the cursor are caught in their shown half.
+    RenderFrame(*image, BlinkPhase{}, frame);
+    return WritePng(path, frame, error);
+}
+
+void WriteShutdownScreenshot(Machine& m) {
+    if (!m.platform.display || m.video.screenshotPath.empty()) return;
+    std::string error;
+    if (!WriteScreenshot(*m.platform.display, m.video.screenshotPath, error)) {
+        std::fprintf(stderr, "apple2: cannot write the screenshot %s\n", error.c_str());
+        m.host.exitStatus = kExitAutomationFailed;
+    }
+}
+
+}  // namespace a2

@@ -1,0 +1,31 @@
+// The execution trace's lines in a file.
+#pragma once
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "core/trace_output.h"
+
+namespace a2 {
+
+class TraceFile : public TraceOutput {
+public:
+    // nullptr, with the reason in error, when the file cannot be created.
+    static std::unique_ptr<TraceFile> Open(const std::string& path, std::string& error);
+    ~TraceFile() override;
+    TraceFile(const TraceFile&) = delete;
+    TraceFile& operator=(const TraceFile&) = delete;
+
+    void WriteLine(std::string_view line) override;
+    // Writes out what is buffered; false, with the reason in error, when a
+    // write failed at any time.
+    bool Close(std::string& error);
+
+private:
+    explicit TraceFile(std::FILE* file) : file_(file) {}
+
+    std::FILE* file_;
+    bool failed_ = false;
+};
+
+}  // namespace a2

@@ -1,0 +1,30 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "core/clock.h"
+#include "core/machine.h"
+#include "io/speaker.h"
+#include "window/audio.h"
+
+namespace a2 {
+namespace {
+
+// SDL's dummy driver stands in for a sound card: the device opens, its
+// callback renders while the speaker is toggled, and it closes cleanly.
+TEST(SdlAudio, SpeakerTogglesReachAnOpenDevice) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto audio = SdlAudio::Open();
+    ASSERT_NE(audio, nullptr) << SDL_GetError();
+    Machine m;
+    m.platform.speaker = &audio->Speaker();
+    m.platform.speaker->Advance(0, kRealSpeed);
+    for (int i = 0; i < 1000; ++i) IoPageRead(m, 0xC030 + (i & 15));
+    SDL_Delay(30);
+    for (int i = 0; i < 1000; ++i) IoPageWrite(m, 0xC030, 0);
+    m.platform.speaker->Advance(1000, kRealSpeed);
+    audio.reset();
+}
+
+}  // namespace
+}  // namespace a2

@@ -1,0 +1,72 @@
+// The host's keyboard and joystick for a machine shown in a window: SDL events
+// become scan codes for the keyboard routine and the state of the game port,
+// F5 toggles the speed, and the window title shows the speed, the slowdown
+// count and the keyboard LEDs (or, for a few seconds after a disk was dropped
+// on the window or a screenshot taken, what became of it). Shift+Insert and
+// the middle mouse button type the host's clipboard; F2 takes a screenshot.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "window/clipboard_paste.h"
+#include "window/disk_drop.h"
+#include "window/joystick.h"
+#include "window/keyboard_input.h"
+#include "window/speed_control.h"
+
+namespace a2 {
+
+struct Machine;
+class TickSource;
+
+// "Apple ][ - monitor - 1.02 MHz - slowdown 3 - Caps Num Scroll": the rendering,
+// the speed, the slowdown and the lit LEDs only.
+std::string WindowTitle(const std::string& adapter, const std::string& speed, uint16_t slowdownCount, uint8_t ledByte);
+
+class SdlHostInput {
+public:
+    using TitleSink = std::function<void(const std::string& title)>;
+    // joystick: "" for the first host joystick, a device number, or "none" for
+    // no game port. Sets the machine's game port; the machine must not run yet.
+    SdlHostInput(Machine& m, TickSource& ticks, const std::string& joystick, TitleSink setTitle);
+    ~SdlHostInput();
+    SdlHostInput(const SdlHostInput&) = delete;
+    SdlHostInput& operator=(const SdlHostInput&) = delete;
+
+    // Main thread: every event of the window's loop.
+    void HandleEvent(const SDL_Event& event);
+
+    // Writes a screenshot to path; false with the reason in error.
+    using ScreenshotTaker = std::function<bool(const std::string& path, std::string& error)>;
+    void SetScreenshotTaker(ScreenshotTaker take) { takeScreenshot_ = std::move(take); }
+
+private:
+    void RefreshTitle();
+    void ShowNotice(const std::string& notice);
+    // The keys the window keeps for itself; true when the event was one.
+    bool HandleWindowKey(const SDL_Event& event);
+    // Asks the emulation for the next rendering (ega-enhanced, ega, cga, monitor).
+    void CycleAdapter();
+    void Paste(char* text);
+    void TakeScreenshot();
+
+    Machine& machine_;
+    KeyboardInput keyboard_;
+    std::unique_ptr<SdlJoystick> joystick_;
+    DiskDrop diskDrop_;
+    ClipboardPaste paste_;
+    ScreenshotTaker takeScreenshot_;
+    SpeedControl speed_;
+    TitleSink setTitle_;
+    std::string title_;
+    std::string notice_;  // the title for a while after a disk change or a screenshot
+    Uint64 noticeUntil_ = 0;
+    Uint32 refreshEvent_ = 0;
+    SDL_TimerID refreshTimer_ = 0;
+};
+
+}  // namespace a2

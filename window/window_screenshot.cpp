@@ -1,0 +1,29 @@
+#include "window/window_screenshot.h"
+
+namespace a2 {
+
+std::string ScreenshotFileName(std::time_t when, const std::filesystem::path& directory) {
+    std::tm local{};
+    localtime_r(&when, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "apple2-%Y%m%d-%H%M%S", &local);
+    std::string name = std::string(stamp) + ".png";
+    std::error_code ignored;
+    for (int n = 2; std::filesystem::exists(directory / name, ignored); ++n) name = std::string(stamp) + "-" + std::to_string(n) + ".png";
+    return name;
+}
+
+RgbFrame ScaledFrame(const RgbFrame& frame, int width, int height) {
+    RgbFrame scaled;
+    scaled.width = width;
+    scaled.height = height;
+    scaled.pixels.resize(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        int from = y * frame.height / height;
+        for (int x = 0; x < width; ++x)
+            scaled.pixels[static_cast<size_t>(y) * width + x] = frame.At(x * frame.width / width, from);
+    }
+    return scaled;
+}
+
+}  // namespace a2
