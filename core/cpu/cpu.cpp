@@ -105,9 +105,42 @@ constexpr bool AllTake(const uint8_t (&opcodes)[N], uint8_t cycles) {
 static_assert(AllTake(kW65C02Nops1_1, 1) && AllTake(kW65C02Nops2_2, 2) && AllTake(kW65C02Nops2_3, 3) &&
               AllTake(kW65C02Nops2_4, 4) && AllTake(kW65C02Nops3_4, 4) && AllTake(kW65C02Nops3_8, 8));
 
+// The NMOS 6502's undocumented read-modify-write instructions, on the registers
+// stored in m.cpu: memory shifted, rotated, decremented or incremented (the old
+// value written back first), then combined with A. Bits 5-7 of the opcode
+// name the operation.
+[[gnu::noinline]] void CombinedModify(Machine& m, uint8_t opcode, uint16_t at) {
+    constexpr const DecimalTables& decimal = kDecimalTables[static_cast<int>(CpuChip::Nmos6502)];
+    LiveFlags f;
+    f.Unpack(m.cpu.p);
+    uint8_t a = m.cpu.a;
+    uint8_t v = m.memory.pageRead[at >> 8](m, at);
+    m.memory.pageWrite[at >> 8](m, at, v);
+    switch (opcode >> 5) {
+        case 0: v = ShiftLeft(f, v), a |= v, f.SetNZ(a); break;                               // SLO
+        case 1: v = RotateLeft(f, v), a &= v, f.SetNZ(a); break;                              // RLA
+        case 2: v = ShiftRight(f, v), a ^= v, f.SetNZ(a); break;                              // SRE
+        case 3: v = RotateRight(f, v), a = AddWithCarry(f, a, v, decimal); break;             // RRA
+        case 6: v = static_cast<uint8_t>(v - 1), Compare(f, a, v); break;                     // DCP
+        default: v = static_cast<uint8_t>(v + 1), a = SubtractWithBorrow(f, a, v, decimal);   // ISC
+    }
+    m.memory.pageWrite[at >> 8](m, at, v);
+    m.cpu.a = a;
+    m.cpu.p = f.Pack();
+}
+
 }  // namespace
 
-void RunInstructions(Machine& m) {
+// The instruction stream of one processor. Each is compiled on its own, with
+// only the routines its table names, so that the chips' routines cost the
+// debugging processor nothing (nor each other): the others' are left unnamed.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-label"
+template <CpuChip kChip>
+void RunChip(Machine& m) {
+    [[maybe_unused]] const void* chipTable[256];
+    const void* const* dispatch;
+    if constexpr (kChip != CpuChip::Nmos6502) {
     // One routine per opcode, laid out by the opcode's high nibble (rows) and low
     // nibble (columns). Mode suffixes: imm #nn, zp nn, zpx nn,X, zpy nn,Y, abs nnnn,
     // abx nnnn,X, aby nnnn,Y, izx (nn,X), izy (nn),Y, izp (nn), ind (nnnn),
@@ -148,55 +181,8 @@ void RunInstructions(Machine& m) {
         /*Fx*/ &&BEQ,     &&SBC_izy, &&SBC_izp, &&UND2_1,  &&UND3_4,  &&SBC_zpx, &&INC_zpx, &&SMB7,
         /*Fx*/ &&SED,     &&SBC_aby, &&PLX,     &&UND1_1,  &&UND3_4,  &&SBC_abx, &&INC_abx, &&BBS7,
     };
-
-    // The NMOS 6502: its documented opcodes, its undocumented ones and the JAMs.
-    // Suffix N: the NMOS chip's own form of a documented routine.
-    static const void* const Nmos6502Table[256] = {
-        //     x0         x1         x2         x3         x4         x5         x6         x7
-        //     x8         x9         xA         xB         xC         xD         xE         xF
-        /*0x*/ &&BRK,     &&ORA_izx, &&STOP,    &&SLO_izx, &&NOPN_zp, &&ORA_zp,  &&ASL_zp,  &&SLO_zp,
-        /*0x*/ &&PHP_chip,&&ORA_imm, &&ASL_acc, &&ANC,     &&NOPN_abs,&&ORA_abs, &&ASLN_abs,&&SLO_abs,
-        /*1x*/ &&BPL,     &&ORA_izy, &&STOP,    &&SLO_izy, &&NOPN_zpx,&&ORA_zpx, &&ASL_zpx, &&SLO_zpx,
-        /*1x*/ &&CLC,     &&ORA_aby, &&NOP,     &&SLO_aby, &&NOPN_abx,&&ORA_abx, &&ASLN_abx,&&SLO_abx,
-        /*2x*/ &&JSR,     &&AND_izx, &&STOP,    &&RLA_izx, &&BIT_zp,  &&AND_zp,  &&ROL_zp,  &&RLA_zp,
-        /*2x*/ &&PLP_chip,&&AND_imm, &&ROL_acc, &&ANC,     &&BIT_abs, &&AND_abs, &&ROLN_abs,&&RLA_abs,
-        /*3x*/ &&BMI,     &&AND_izy, &&STOP,    &&RLA_izy, &&NOPN_zpx,&&AND_zpx, &&ROL_zpx, &&RLA_zpx,
-        /*3x*/ &&SEC,     &&AND_aby, &&NOP,     &&RLA_aby, &&NOPN_abx,&&AND_abx, &&ROLN_abx,&&RLA_abx,
-        /*4x*/ &&RTI_chip,&&EOR_izx, &&STOP,    &&SRE_izx, &&NOPN_zp, &&EOR_zp,  &&LSR_zp,  &&SRE_zp,
-        /*4x*/ &&PHA,     &&EOR_imm, &&LSR_acc, &&ALR,     &&JMP_abs, &&EOR_abs, &&LSRN_abs,&&SRE_abs,
-        /*5x*/ &&BVC,     &&EOR_izy, &&STOP,    &&SRE_izy, &&NOPN_zpx,&&EOR_zpx, &&LSR_zpx, &&SRE_zpx,
-        /*5x*/ &&CLI,     &&EOR_aby, &&NOP,     &&SRE_aby, &&NOPN_abx,&&EOR_abx, &&LSRN_abx,&&SRE_abx,
-        /*6x*/ &&RTS,     &&ADC_izx, &&STOP,    &&RRA_izx, &&NOPN_zp, &&ADC_zp,  &&ROR_zp,  &&RRA_zp,
-        /*6x*/ &&PLA,     &&ADC_imm, &&ROR_acc, &&ARR,     &&JMPN_ind,&&ADC_abs, &&RORN_abs,&&RRA_abs,
-        /*7x*/ &&BVS,     &&ADC_izy, &&STOP,    &&RRA_izy, &&NOPN_zpx,&&ADC_zpx, &&ROR_zpx, &&RRA_zpx,
-        /*7x*/ &&SEI,     &&ADC_aby, &&NOP,     &&RRA_aby, &&NOPN_abx,&&ADC_abx, &&RORN_abx,&&RRA_abx,
-        /*8x*/ &&NOPN_imm,&&STA_izx, &&NOPN_imm,&&SAX_izx, &&STY_zp,  &&STA_zp,  &&STX_zp,  &&SAX_zp,
-        /*8x*/ &&DEY,     &&NOPN_imm,&&TXA,     &&ANE,     &&STY_abs, &&STA_abs, &&STX_abs, &&SAX_abs,
-        /*9x*/ &&BCC,     &&STA_izy, &&STOP,    &&SHA_izy, &&STY_zpx, &&STA_zpx, &&STX_zpy, &&SAX_zpy,
-        /*9x*/ &&TYA,     &&STA_aby, &&TXS,     &&TAS,     &&SHY,     &&STA_abx, &&SHX,     &&SHA_aby,
-        /*Ax*/ &&LDY_imm, &&LDA_izx, &&LDX_imm, &&LAX_izx, &&LDY_zp,  &&LDA_zp,  &&LDX_zp,  &&LAX_zp,
-        /*Ax*/ &&TAY,     &&LDA_imm, &&TAX,     &&LXA,     &&LDY_abs, &&LDA_abs, &&LDX_abs, &&LAX_abs,
-        /*Bx*/ &&BCS,     &&LDA_izy, &&STOP,    &&LAX_izy, &&LDY_zpx, &&LDA_zpx, &&LDX_zpy, &&LAX_zpy,
-        /*Bx*/ &&CLV,     &&LDA_aby, &&TSX,     &&LAS,     &&LDY_abx, &&LDA_abx, &&LDX_aby, &&LAX_aby,
-        /*Cx*/ &&CPY_imm, &&CMP_izx, &&NOPN_imm,&&DCP_izx, &&CPY_zp,  &&CMP_zp,  &&DEC_zp,  &&DCP_zp,
-        /*Cx*/ &&INY,     &&CMP_imm, &&DEX,     &&SBX,     &&CPY_abs, &&CMP_abs, &&DECN_abs,&&DCP_abs,
-        /*Dx*/ &&BNE,     &&CMP_izy, &&STOP,    &&DCP_izy, &&NOPN_zpx,&&CMP_zpx, &&DEC_zpx, &&DCP_zpx,
-        /*Dx*/ &&CLD,     &&CMP_aby, &&NOP,     &&DCP_aby, &&NOPN_abx,&&CMP_abx, &&DECN_abx,&&DCP_abx,
-        /*Ex*/ &&CPX_imm, &&SBC_izx, &&NOPN_imm,&&ISC_izx, &&CPX_zp,  &&SBC_zp,  &&INC_zp,  &&ISC_zp,
-        /*Ex*/ &&INX,     &&SBC_imm, &&NOP,     &&SBC_imm, &&CPX_abs, &&SBC_abs, &&INCN_abs,&&ISC_abs,
-        /*Fx*/ &&BEQ,     &&SBC_izy, &&STOP,    &&ISC_izy, &&NOPN_zpx,&&SBC_zpx, &&INC_zpx, &&ISC_zpx,
-        /*Fx*/ &&SED,     &&SBC_aby, &&NOP,     &&ISC_aby, &&NOPN_abx,&&SBC_abx, &&INCN_abx,&&ISC_abx,
-    };
-
-    CpuState& cpu = m.cpu;
-    uint8_t* const mem = m.Ram();
-    // The processor is fixed for the run; the chips run from a table of their own.
-    const CpuChip chip = m.run.cpuChip;
-    // Read only in decimal mode, where its load costs nothing much: kept in no register.
-#define decimal kDecimalTables[static_cast<int>(m.run.cpuChip)]
-    const void* chipTable[256];
-    const void* const* dispatch = InstructionTable;
-    if (chip == CpuChip::W65C02) {
+    dispatch = InstructionTable;
+    if constexpr (kChip == CpuChip::W65C02) {
         // The debugging processor's routines but where the W65C02S differs from it.
         std::copy(std::begin(InstructionTable), std::end(InstructionTable), chipTable);
         for (uint8_t op : kW65C02Nops1_1) chipTable[op] = &&NOP1_1;
@@ -215,11 +201,55 @@ void RunInstructions(Machine& m) {
         if (!m.run.cpuModeEnhanced)
             for (unsigned high = 0; high < 16; ++high) chipTable[high << 4 | 0x07] = chipTable[high << 4 | 0x0F] = &&NOP1_1;
         dispatch = chipTable;
-    } else if (chip == CpuChip::Nmos6502) {
-        std::copy(std::begin(Nmos6502Table), std::end(Nmos6502Table), chipTable);
-        if (m.run.cpuTypeMixed) chipTable[0x42] = &&HOST;
-        dispatch = chipTable;
     }
+    } else {
+    // The NMOS 6502: its documented opcodes, its undocumented ones and the JAMs.
+    // Suffix N: the NMOS chip's own form of a documented routine; NCOMB: the
+    // undocumented read-modify-write instructions of an addressing mode.
+    static const void* const Nmos6502Table[256] = {
+        //     x0           x1           x2           x3           x4           x5           x6           x7
+        //     x8           x9           xA           xB           xC           xD           xE           xF
+        /*0x*/ &&BRK,       &&ORA_izx,   &&STOP,      &&NCOMB_izx, &&NOPN_zp,   &&ORA_zp,    &&ASL_zp,    &&NCOMB_zp,
+        /*0x*/ &&PHP_chip,  &&ORA_imm,   &&ASL_acc,   &&ANC,       &&NOPN_abs,  &&ORA_abs,   &&ASLN_abs,  &&NCOMB_abs,
+        /*1x*/ &&BPL,       &&ORA_izy,   &&STOP,      &&NCOMB_izy, &&NOPN_zpx,  &&ORA_zpx,   &&ASL_zpx,   &&NCOMB_zpx,
+        /*1x*/ &&CLC,       &&ORA_aby,   &&NOP,       &&NCOMB_aby, &&NOPN_abx,  &&ORA_abx,   &&ASLN_abx,  &&NCOMB_abx,
+        /*2x*/ &&JSR,       &&AND_izx,   &&STOP,      &&NCOMB_izx, &&BIT_zp,    &&AND_zp,    &&ROL_zp,    &&NCOMB_zp,
+        /*2x*/ &&PLP_chip,  &&AND_imm,   &&ROL_acc,   &&ANC,       &&BIT_abs,   &&AND_abs,   &&ROLN_abs,  &&NCOMB_abs,
+        /*3x*/ &&BMI,       &&AND_izy,   &&STOP,      &&NCOMB_izy, &&NOPN_zpx,  &&AND_zpx,   &&ROL_zpx,   &&NCOMB_zpx,
+        /*3x*/ &&SEC,       &&AND_aby,   &&NOP,       &&NCOMB_aby, &&NOPN_abx,  &&AND_abx,   &&ROLN_abx,  &&NCOMB_abx,
+        /*4x*/ &&RTI_chip,  &&EOR_izx,   &&STOP,      &&NCOMB_izx, &&NOPN_zp,   &&EOR_zp,    &&LSR_zp,    &&NCOMB_zp,
+        /*4x*/ &&PHA,       &&EOR_imm,   &&LSR_acc,   &&ALR,       &&JMP_abs,   &&EOR_abs,   &&LSRN_abs,  &&NCOMB_abs,
+        /*5x*/ &&BVC,       &&EOR_izy,   &&STOP,      &&NCOMB_izy, &&NOPN_zpx,  &&EOR_zpx,   &&LSR_zpx,   &&NCOMB_zpx,
+        /*5x*/ &&CLI,       &&EOR_aby,   &&NOP,       &&NCOMB_aby, &&NOPN_abx,  &&EOR_abx,   &&LSRN_abx,  &&NCOMB_abx,
+        /*6x*/ &&RTS,       &&ADC_izx,   &&STOP,      &&NCOMB_izx, &&NOPN_zp,   &&ADC_zp,    &&ROR_zp,    &&NCOMB_zp,
+        /*6x*/ &&PLA,       &&ADC_imm,   &&ROR_acc,   &&ARR,       &&JMPN_ind,  &&ADC_abs,   &&RORN_abs,  &&NCOMB_abs,
+        /*7x*/ &&BVS,       &&ADC_izy,   &&STOP,      &&NCOMB_izy, &&NOPN_zpx,  &&ADC_zpx,   &&ROR_zpx,   &&NCOMB_zpx,
+        /*7x*/ &&SEI,       &&ADC_aby,   &&NOP,       &&NCOMB_aby, &&NOPN_abx,  &&ADC_abx,   &&RORN_abx,  &&NCOMB_abx,
+        /*8x*/ &&NOPN_imm,  &&STA_izx,   &&NOPN_imm,  &&SAX_izx,   &&STY_zp,    &&STA_zp,    &&STX_zp,    &&SAX_zp,
+        /*8x*/ &&DEY,       &&NOPN_imm,  &&TXA,       &&ANE,       &&STY_abs,   &&STA_abs,   &&STX_abs,   &&SAX_abs,
+        /*9x*/ &&BCC,       &&STA_izy,   &&STOP,      &&SHA_izy,   &&STY_zpx,   &&STA_zpx,   &&STX_zpy,   &&SAX_zpy,
+        /*9x*/ &&TYA,       &&STA_aby,   &&TXS,       &&TAS,       &&SHY,       &&STA_abx,   &&SHX,       &&SHA_aby,
+        /*Ax*/ &&LDY_imm,   &&LDA_izx,   &&LDX_imm,   &&LAX_izx,   &&LDY_zp,    &&LDA_zp,    &&LDX_zp,    &&LAX_zp,
+        /*Ax*/ &&TAY,       &&LDA_imm,   &&TAX,       &&LXA,       &&LDY_abs,   &&LDA_abs,   &&LDX_abs,   &&LAX_abs,
+        /*Bx*/ &&BCS,       &&LDA_izy,   &&STOP,      &&LAX_izy,   &&LDY_zpx,   &&LDA_zpx,   &&LDX_zpy,   &&LAX_zpy,
+        /*Bx*/ &&CLV,       &&LDA_aby,   &&TSX,       &&LAS,       &&LDY_abx,   &&LDA_abx,   &&LDX_aby,   &&LAX_aby,
+        /*Cx*/ &&CPY_imm,   &&CMP_izx,   &&NOPN_imm,  &&NCOMB_izx, &&CPY_zp,    &&CMP_zp,    &&DEC_zp,    &&NCOMB_zp,
+        /*Cx*/ &&INY,       &&CMP_imm,   &&DEX,       &&SBX,       &&CPY_abs,   &&CMP_abs,   &&DECN_abs,  &&NCOMB_abs,
+        /*Dx*/ &&BNE,       &&CMP_izy,   &&STOP,      &&NCOMB_izy, &&NOPN_zpx,  &&CMP_zpx,   &&DEC_zpx,   &&NCOMB_zpx,
+        /*Dx*/ &&CLD,       &&CMP_aby,   &&NOP,       &&NCOMB_aby, &&NOPN_abx,  &&CMP_abx,   &&DECN_abx,  &&NCOMB_abx,
+        /*Ex*/ &&CPX_imm,   &&SBC_izx,   &&NOPN_imm,  &&NCOMB_izx, &&CPX_zp,    &&SBC_zp,    &&INC_zp,    &&NCOMB_zp,
+        /*Ex*/ &&INX,       &&SBC_imm,   &&NOP,       &&SBC_imm,   &&CPX_abs,   &&SBC_abs,   &&INCN_abs,  &&NCOMB_abs,
+        /*Fx*/ &&BEQ,       &&SBC_izy,   &&STOP,      &&NCOMB_izy, &&NOPN_zpx,  &&SBC_zpx,   &&INC_zpx,   &&NCOMB_zpx,
+        /*Fx*/ &&SED,       &&SBC_aby,   &&NOP,       &&NCOMB_aby, &&NOPN_abx,  &&SBC_abx,   &&INCN_abx,  &&NCOMB_abx,
+    };
+
+    std::copy(std::begin(Nmos6502Table), std::end(Nmos6502Table), chipTable);
+    if (m.run.cpuTypeMixed) chipTable[0x42] = &&HOST;
+    dispatch = chipTable;
+    }
+    CpuState& cpu = m.cpu;
+    uint8_t* const mem = m.Ram();
+    constexpr const DecimalTables& decimal = kDecimalTables[static_cast<int>(kChip)];
     // The table's address held in a register: left to itself the compiler builds
     // it again in every routine's tail.
     asm("" : "+r"(dispatch));
@@ -346,8 +376,9 @@ void RunInstructions(Machine& m) {
     };
     // ADC and SBC take a cycle more in decimal mode, but on the NMOS 6502.
     auto decimalCycle = [&]() A2_LAMBDA_INLINE {
-        if (f.modes & kFlagD) [[unlikely]]
-            if (m.run.cpuChip != CpuChip::Nmos6502) --budget;
+        if constexpr (kChip != CpuChip::Nmos6502)
+            if (f.modes & kFlagD) [[unlikely]]
+                --budget;
     };
     auto skip = [&](int bytes) A2_LAMBDA_INLINE { pc += bytes; };
 
@@ -717,58 +748,48 @@ WAI:
     goto attentionPass;
 
     // The NMOS 6502. Its read-modify-write instructions write the old value back
-    // before the new one, which a soft switch sees as two accesses; in zero page
-    // nothing can tell, so there the value is written once.
+    // before the new one, which a soft switch sees as two accesses.
 #define NMOS_MODIFY(label, opcode, address, operation) \
     label: {                                           \
         uint16_t at = address;                         \
         uint8_t v = read(at);                          \
         write(at, v);                                  \
-        operation;                                     \
+        v = operation(f, v);                           \
         write(at, v);                                  \
     }                                                  \
     NextInstructionNmos(opcode);
-#define NMOS_MODIFY_ZP(label, opcode, address, operation) \
-    label: {                                              \
-        uint8_t at = address;                             \
-        uint8_t v = mem[at];                              \
-        operation;                                        \
-        mem[at] = v;                                      \
-    }                                                     \
-    NextInstructionNmos(opcode);
-    NMOS_MODIFY(ASLN_abs, 0x0E, abs(), v = ShiftLeft(f, v))
-    NMOS_MODIFY(ASLN_abx, 0x1E, abxStore(), v = ShiftLeft(f, v))
-    NMOS_MODIFY(ROLN_abs, 0x2E, abs(), v = RotateLeft(f, v))
-    NMOS_MODIFY(ROLN_abx, 0x3E, abxStore(), v = RotateLeft(f, v))
-    NMOS_MODIFY(LSRN_abs, 0x4E, abs(), v = ShiftRight(f, v))
-    NMOS_MODIFY(LSRN_abx, 0x5E, abxStore(), v = ShiftRight(f, v))
-    NMOS_MODIFY(RORN_abs, 0x6E, abs(), v = RotateRight(f, v))
-    NMOS_MODIFY(RORN_abx, 0x7E, abxStore(), v = RotateRight(f, v))
-    NMOS_MODIFY(DECN_abs, 0xCE, abs(), v = Decrement(f, v))
-    NMOS_MODIFY(DECN_abx, 0xDE, abxStore(), v = Decrement(f, v))
-    NMOS_MODIFY(INCN_abs, 0xEE, abs(), v = Increment(f, v))
-    NMOS_MODIFY(INCN_abx, 0xFE, abxStore(), v = Increment(f, v))
-
-    // The undocumented read-modify-write instructions: a shift, rotate, increment
-    // or decrement of memory, then an operation of A with the result. The seven
-    // modes stand at fixed distances from the (zp,X) opcode.
-#define NMOS_MODIFY_MODES(name, izxOpcode, operation)                                 \
-    NMOS_MODIFY(name##_izx, izxOpcode, izx(), operation)                              \
-    NMOS_MODIFY_ZP(name##_zp, izxOpcode + 0x04, zp(), operation)                      \
-    NMOS_MODIFY(name##_abs, izxOpcode + 0x0C, abs(), operation)                       \
-    NMOS_MODIFY(name##_izy, izxOpcode + 0x10, izyStore(), operation)                  \
-    NMOS_MODIFY_ZP(name##_zpx, izxOpcode + 0x14, zpx(), operation)                    \
-    NMOS_MODIFY(name##_aby, izxOpcode + 0x18, abyStore(), operation)                  \
-    NMOS_MODIFY(name##_abx, izxOpcode + 0x1C, abxStore(), operation)
-    NMOS_MODIFY_MODES(SLO, 0x03, v = ShiftLeft(f, v); a |= v; f.SetNZ(a))
-    NMOS_MODIFY_MODES(RLA, 0x23, v = RotateLeft(f, v); a &= v; f.SetNZ(a))
-    NMOS_MODIFY_MODES(SRE, 0x43, v = ShiftRight(f, v); a ^= v; f.SetNZ(a))
-    NMOS_MODIFY_MODES(RRA, 0x63, v = RotateRight(f, v); a = AddWithCarry(f, a, v, decimal))
-    NMOS_MODIFY_MODES(DCP, 0xC3, v = static_cast<uint8_t>(v - 1); Compare(f, a, v))
-    NMOS_MODIFY_MODES(ISC, 0xE3, v = static_cast<uint8_t>(v + 1); a = SubtractWithBorrow(f, a, v, decimal))
-#undef NMOS_MODIFY_MODES
-#undef NMOS_MODIFY_ZP
+    NMOS_MODIFY(ASLN_abs, 0x0E, abs(), ShiftLeft)
+    NMOS_MODIFY(ASLN_abx, 0x1E, abxStore(), ShiftLeft)
+    NMOS_MODIFY(ROLN_abs, 0x2E, abs(), RotateLeft)
+    NMOS_MODIFY(ROLN_abx, 0x3E, abxStore(), RotateLeft)
+    NMOS_MODIFY(LSRN_abs, 0x4E, abs(), ShiftRight)
+    NMOS_MODIFY(LSRN_abx, 0x5E, abxStore(), ShiftRight)
+    NMOS_MODIFY(RORN_abs, 0x6E, abs(), RotateRight)
+    NMOS_MODIFY(RORN_abx, 0x7E, abxStore(), RotateRight)
+    NMOS_MODIFY(DECN_abs, 0xCE, abs(), Decrement)
+    NMOS_MODIFY(DECN_abx, 0xDE, abxStore(), Decrement)
+    NMOS_MODIFY(INCN_abs, 0xEE, abs(), Increment)
+    NMOS_MODIFY(INCN_abx, 0xFE, abxStore(), Increment)
 #undef NMOS_MODIFY
+
+    // The undocumented read-modify-write instructions (SLO, RLA, SRE, RRA, DCP,
+    // ISC) run out of line on the stored registers, one routine per addressing
+    // mode: so many routines inline would cost every other instruction its
+    // registers.
+#define NMOS_COMBINED(label, address, bytes)                                   \
+    label:                                                                     \
+    storeRegisters();                                                          \
+    CombinedModify(m, mem[pc - 1], address);                                   \
+    loadRegisters();                                                           \
+    NextAfter(NmosCycleTable[mem[pc - 1]], bytes - 1);
+    NMOS_COMBINED(NCOMB_izx, izx(), 2)
+    NMOS_COMBINED(NCOMB_zp, zp(), 2)
+    NMOS_COMBINED(NCOMB_zpx, zpx(), 2)
+    NMOS_COMBINED(NCOMB_abs, abs(), 3)
+    NMOS_COMBINED(NCOMB_izy, izyStore(), 2)
+    NMOS_COMBINED(NCOMB_aby, abyStore(), 3)
+    NMOS_COMBINED(NCOMB_abx, abxStore(), 3)
+#undef NMOS_COMBINED
 
     // LAX loads A and X at once; SAX stores A AND X.
 LAX_zp:  a = x = mem[zp()]; f.SetNZ(a); NextInstructionNmos(0xA7);
@@ -849,6 +870,15 @@ JMPN_ind: {
     pc = mem[pointer] | mem[(pointer & 0xFF00) | ((pointer + 1) & 0xFF)] << 8;
 }
     NextAfter(NmosCycleTable[0x6C], 0);
+}
+#pragma GCC diagnostic pop
+
+void RunInstructions(Machine& m) {
+    switch (m.run.cpuChip) {
+        case CpuChip::Debug: return RunChip<CpuChip::Debug>(m);
+        case CpuChip::W65C02: return RunChip<CpuChip::W65C02>(m);
+        case CpuChip::Nmos6502: return RunChip<CpuChip::Nmos6502>(m);
+    }
 }
 
 }  // namespace a2

@@ -39,6 +39,9 @@ struct LiveFlags {
     A2_ALWAYS_INLINE void SetZ(uint8_t value) { nz = (value != 0 ? 1u : 0u) | (Negative() ? 0x8000u : 0u); }
 };
 
+inline constexpr const DecimalTables& kDebugDecimal = kDecimalTables[static_cast<int>(CpuChip::Debug)];
+inline constexpr const DecimalTables& kNmosDecimal = kDecimalTables[static_cast<int>(CpuChip::Nmos6502)];
+
 // C, N and Z from a decimal table entry; its result returned.
 A2_ALWAYS_INLINE uint8_t TakeDecimalOutcome(LiveFlags& f, unsigned entry) {
     f.carry = (entry >> 8) & 1;
@@ -46,18 +49,29 @@ A2_ALWAYS_INLINE uint8_t TakeDecimalOutcome(LiveFlags& f, unsigned entry) {
     return static_cast<uint8_t>(entry);
 }
 
+// The same where N and Z are those of the result, as on all but the 6502.
+A2_ALWAYS_INLINE uint8_t TakeResultDecimalOutcome(LiveFlags& f, unsigned entry) {
+    f.carry = (entry >> 8) & 1;
+    auto result = static_cast<uint8_t>(entry);
+    f.SetNZ(result);
+    return result;
+}
+
 // ADC and SBC. In decimal mode the debugging processor computes V as in binary
 // mode, from the binary sum, so that it means the same thing in both modes; the
 // chips do as they do (core/decimal_tables.h).
 A2_ALWAYS_INLINE uint8_t AddWithCarry(LiveFlags& f, uint8_t a, uint8_t m,
-                                      const DecimalTables& decimal = kDecimalTables[0]) {
+                                      const DecimalTables& decimal = kDebugDecimal) {
     unsigned sum = a + m + f.carry;
     f.overflow = static_cast<uint8_t>((a ^ sum) & (m ^ sum));
     if (f.modes & kFlagD) [[unlikely]] {
         unsigned entry = decimal.sums[DecimalIndex(a, m, sum)];
-        unsigned overflowSign = (entry & kDecimalOverflowSign) >> 2;
-        f.overflow = static_cast<uint8_t>((a ^ overflowSign) & (m ^ overflowSign));
-        return TakeDecimalOutcome(f, entry);
+        if (&decimal != &kDebugDecimal) {
+            unsigned overflowSign = (entry & kDecimalOverflowSign) >> 2;
+            f.overflow = static_cast<uint8_t>((a ^ overflowSign) & (m ^ overflowSign));
+        }
+        if (&decimal == &kNmosDecimal) return TakeDecimalOutcome(f, entry);
+        return TakeResultDecimalOutcome(f, entry);
     }
     f.carry = sum >> 8;
     auto result = static_cast<uint8_t>(sum);
@@ -68,12 +82,15 @@ A2_ALWAYS_INLINE uint8_t AddWithCarry(LiveFlags& f, uint8_t a, uint8_t m,
 // SBC, computed as a + ~m + carry. V comes from the binary difference in both
 // modes, on every processor.
 A2_ALWAYS_INLINE uint8_t SubtractWithBorrow(LiveFlags& f, uint8_t a, uint8_t m,
-                                            const DecimalTables& decimal = kDecimalTables[0]) {
+                                            const DecimalTables& decimal = kDebugDecimal) {
     unsigned notM = m ^ 0xFFu;
     unsigned sum = a + notM + f.carry;
     f.overflow = static_cast<uint8_t>((a ^ m) & (a ^ sum));
-    if (f.modes & kFlagD) [[unlikely]]
-        return TakeDecimalOutcome(f, decimal.differences[DecimalIndex(a, notM, sum)]);
+    if (f.modes & kFlagD) [[unlikely]] {
+        unsigned entry = decimal.differences[DecimalIndex(a, notM, sum)];
+        if (&decimal == &kNmosDecimal) return TakeDecimalOutcome(f, entry);
+        return TakeResultDecimalOutcome(f, entry);
+    }
     f.carry = sum >> 8;
     auto result = static_cast<uint8_t>(sum);
     f.SetNZ(result);
