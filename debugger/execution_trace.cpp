@@ -15,7 +15,7 @@ namespace {
 void Emit(Machine& m, const TraceRecord& record) {
     ExecutionTrace& t = m.debugger.trace;
     if (t.ringSize == 0) {
-        t.output->WriteLine(TraceLine(record, m.debugger.symbols));
+        t.output->WriteLine(TraceLine(record, m.debugger.symbols, OpcodeTableFor(m)));
         return;
     }
     if (t.ring.size() < t.ringSize) {
@@ -93,12 +93,12 @@ void FinishExecutionTrace(Machine& m) {
     StopExecutionTrace(m);
     if (t.ringSize == 0) return;
     for (size_t i = 0; i < t.ring.size(); ++i)
-        t.output->WriteLine(TraceLine(t.ring[(t.ringNext + i) % t.ring.size()], m.debugger.symbols));
+        t.output->WriteLine(TraceLine(t.ring[(t.ringNext + i) % t.ring.size()], m.debugger.symbols, OpcodeTableFor(m)));
     t.ring.clear();
     t.ringNext = 0;
 }
 
-std::string TraceLine(const TraceRecord& r, const SymbolTable& symbols) {
+std::string TraceLine(const TraceRecord& r, const SymbolTable& symbols, const OpcodeTableArray& opcodes) {
     // The cycle count fills at least kTraceCycleWidth columns and widens the
     // column for a longer count rather than being cut; the fields after it keep
     // their distances from its end.
@@ -106,7 +106,7 @@ std::string TraceLine(const TraceRecord& r, const SymbolTable& symbols) {
     int digits = std::snprintf(text, sizeof text, "%*llu", static_cast<int>(kTraceCycleWidth), static_cast<unsigned long long>(r.cycle));
     std::string line(text, static_cast<size_t>(digits));
     size_t shift = line.size() - kTraceCycleWidth;
-    OpcodeEntry entry = OpcodeTable[r.bytes[0]];
+    OpcodeEntry entry = opcodes[r.bytes[0]];
     unsigned length = InstructionLength(entry.Mode());
     std::snprintf(text, sizeof text, "  %04X ", r.address);
     line += text;
@@ -117,7 +117,7 @@ std::string TraceLine(const TraceRecord& r, const SymbolTable& symbols) {
     line.resize(shift + kTraceTextColumn, ' ');
     std::string mnemonic = MnemonicTable[entry.mnemonic];
     line += mnemonic.substr(0, mnemonic.find_last_not_of(' ') + 1);
-    std::string operand = OperandText(r.address, r.bytes, symbols);
+    std::string operand = OperandText(r.address, r.bytes, symbols, std::string::npos, opcodes);
     if (!operand.empty()) line += " " + operand;
     line.resize(std::max(line.size() + kTraceFieldGap, shift + kTraceRegisterColumn), ' ');
     char registers[32];

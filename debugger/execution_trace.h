@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/trace_output.h"
+#include "debugger/unassembler.h"
 
 namespace a2 {
 
@@ -58,6 +59,8 @@ inline constexpr size_t kTraceCycleDigits = 20;
 inline constexpr size_t kTraceFieldGap = 2;
 inline constexpr size_t kTraceTextColumn = kTraceCycleWidth + kTraceFieldGap + 4 + kTraceFieldGap + 8 + kTraceFieldGap;
 inline constexpr size_t kTraceRegisterColumn = 54;
-std::string TraceLine(const TraceRecord& record, const SymbolTable& symbols);
+// Unassembled as the given processor's opcodes.
+std::string TraceLine(const TraceRecord& record, const SymbolTable& symbols,
+                      const OpcodeTableArray& opcodes = OpcodeTable);
 
 }  // namespace a2
