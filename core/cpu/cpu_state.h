@@ -35,11 +35,12 @@ struct CpuState {
     uint16_t pc = 0;     // fetched ahead: points past the opcode of the next instruction
     uint8_t opcode = 0;  // the selected routine, InstructionTable[opcode]
     std::atomic<uint8_t> attention{0};
-    // STP or JAM ran: the processor stands on it until a reset.
-    bool stopped = false;
+    // STP or JAM ran: the processor stands on it until a reset. The window's
+    // title reads it too.
+    std::atomic<bool> stopped{false};
     // WAI ran and waits for an interrupt: whatever ends the wait (an interrupt
     // line) clears it, and the processor goes on after the WAI.
-    bool waiting = false;
+    std::atomic<bool> waiting{false};
 
     // Emulated time. The instruction stream counts each instruction's cycles off
     // a budget that runs out at the deadline; at the first instruction boundary

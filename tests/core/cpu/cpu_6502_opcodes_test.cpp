@@ -149,7 +149,7 @@ TEST_F(Nmos6502Opcodes, JamsStopTheProcessorAndShowTheDebugger) {
         m.cpu.stopped = false;
         OneInstruction jam = RunOne({op, None, 0, 0}, 0, 0, 0);
         EXPECT_EQ(jam.pc, kProgram) << ToHex(op) << " stands on itself";
-        EXPECT_TRUE(m.cpu.stopped) << ToHex(op);
+        EXPECT_TRUE(m.cpu.stopped.load()) << ToHex(op);
         EXPECT_TRUE(DebuggerEventPending()) << ToHex(op);
     }
 }

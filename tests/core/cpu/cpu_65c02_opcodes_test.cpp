@@ -135,7 +135,7 @@ TEST_F(W65C02Opcodes, StpStopsTheProcessorUntilAReset) {
     };
     OneInstruction stp = RunOne({0xDB, None, 0, 0}, 0, 0, 0);
     EXPECT_EQ(stp.pc, kProgram) << "it stands on the STP";
-    EXPECT_TRUE(m.cpu.stopped);
+    EXPECT_TRUE(m.cpu.stopped.load());
     // Run on: it stays, and the debugger is not entered again.
     m.host.quitRequested = false;
     uint64_t cycles = m.cpu.Cycles();
@@ -149,7 +149,7 @@ TEST_F(W65C02Opcodes, StpStopsTheProcessorUntilAReset) {
     EXPECT_FALSE(DebuggerEventPending());
     Place(0xFFFC, {0x00, 0x04});
     CpuReset(m);
-    EXPECT_FALSE(m.cpu.stopped);
+    EXPECT_FALSE(m.cpu.stopped.load());
     EXPECT_EQ(m.cpu.pc, 0x0400);
 }
 
@@ -160,7 +160,7 @@ TEST_F(W65C02Opcodes, WaiWaitsUntilTheWaitEndsAndGoesOnAfterIt) {
     m.host.quitRequested = false;
     SetProgramCounter(m, kProgram);
     RunInstructions(m);
-    EXPECT_TRUE(m.cpu.waiting);
+    EXPECT_TRUE(m.cpu.waiting.load());
     EXPECT_EQ(CurrentInstructionAddress(m.cpu.pc), kProgram);
     // An interrupt line clearing the wait: the processor goes on after the WAI.
     m.attention.flags = 0;
@@ -178,7 +178,7 @@ TEST_F(W65C02Opcodes, WaiWaitsUntilTheWaitEndsAndGoesOnAfterIt) {
     m.cpu.SetAttention();
     RunInstructions(m);
     line.join();
-    EXPECT_FALSE(m.cpu.waiting);
+    EXPECT_FALSE(m.cpu.waiting.load());
     EXPECT_EQ(CurrentInstructionAddress(m.cpu.pc), kProgram + 1) << "past the WAI";
 }
 
