@@ -63,6 +63,9 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             options.help = true;
         } else if (arg == "--version") {
             options.version = true;
+        } else if (arg == "--dir") {
+            if (!next(options.directory)) return false;
+            if (options.directory.empty()) return error = "--dir takes a directory", false;
         } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--no-audio") {
@@ -110,6 +113,19 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         } else if (arg.size() == 6 && arg.rfind("--com", 0) == 0 && arg[5] >= '1' && arg[5] <= '4') {
             if (!next(options.com[arg[5] - '1'])) return false;
             if (options.com[arg[5] - '1'].empty()) return error = arg + " takes pty, none or a device path", false;
+        } else if (arg == "--hard-disk" || (arg.size() == 12 && arg.rfind("--hard-disk", 0) == 0 && arg[11] >= '1' &&
+                                              arg[11] <= '7')) {
+            const int slot = arg.size() == 12 ? arg[11] - '0' : 7;
+            if (!next(v)) return false;
+            if (v.empty()) return error = arg + " takes an image file", false;
+            int inSlot = 0;
+            for (const auto& image : options.hardDisks) inSlot += image.slot == slot;
+            if (inSlot == 2) return error = "at most two hard disk images in slot " + std::to_string(slot), false;
+            options.hardDisks.push_back({slot, v});
+        } else if (arg.size() == 7 && arg.rfind("--slot", 0) == 0 && arg[6] >= '0' && arg[6] <= '7') {
+            if (!next(v)) return false;
+            if (v != "empty") return error = arg + " takes empty", false;
+            options.emptySlots |= static_cast<uint8_t>(1 << (arg[6] - '0'));
         } else if (arg == "--load") {
             if (!next(v)) return false;
             auto at = v.rfind('@');
@@ -155,12 +171,19 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
 
 std::string UsageText() {
     return "Usage: apple2 [OPTION]... [IMAGE1 [IMAGE2]]\n"
-           "Emulates an Apple ][ with a 65C02 from the files in the current directory\n"
-           "(Apple.ROM, Apple.INI, Floppy.ROM, Serial.ROM, disk and cartridge images).\n"
+           "Emulates an Apple ][ with a 65C02. Its files (Apple.ROM, Apple.INI, Floppy.ROM,\n"
+           "Serial.ROM, the disk and cartridge images Apple.INI names) are looked for in the\n"
+           "current directory, then $XDG_CONFIG_HOME/apple2 (~/.config/apple2), then the\n"
+           "installed share/apple2, file by file.\n"
            "IMAGE1 and IMAGE2 are disk images for drives 1 and 2 of the highest-numbered\n"
            "disk controller, in place of the names from Apple.INI or Floppy6A.dsk and\n"
            "Floppy6B.dsk (.dsk, .do, .po, .d13, .nib, .2mg).\n"
            "\n"
+           "Files:\n"
+           "  --dir DIR              look for the machine's files in DIR only\n"
+           "  --hard-disk FILE       a ProDOS block image (.hdv, .po, .2mg) for drive 1 of a\n"
+           "                         hard disk card in slot 7 (--hard-diskN: in slot N,\n"
+           "                         1-7); given twice, the second is drive 2\n"
            "Display:\n"
            "  --headless             no window (also when no display is available)\n"
            "  --scale N              window scale factor (default: the largest that fits)\n"
@@ -185,11 +208,16 @@ std::string UsageText() {
            "Serial ports:\n"
            "  --com1 ... --com4 X    pty (a pseudo-terminal; default for COM1), none\n"
            "                         (default for COM2-COM4) or a serial device path\n"
+           "Slots:\n"
+           "  --slot0 ... --slot7 empty\n"
+           "                         no default card in the slot (slot 1's serial card,\n"
+           "                         say); a SLOT section of Apple.INI still installs one\n"
            "Debugger:\n"
            "  --labels FILE          names from an ld65 label file (ld65 -Ln FILE) for the\n"
            "                         debugger and the trace; may be repeated\n"
-           "  --trace FILE           write every instruction run to FILE, or those from a\n"
-           "                         script's trace on to its trace off\n"
+           "  --trace FILE           write every instruction run to FILE (- for standard\n"
+           "                         output), or those from a script's trace on to its\n"
+           "                         trace off\n"
            "  --trace-last N         keep only the last N instructions and write them at the end\n"
            "Automation:\n"
            "  --load FILE@ADDR       copy FILE into memory at hexadecimal ADDR before reset\n"

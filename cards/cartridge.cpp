@@ -8,6 +8,7 @@
 #include "core/host_files.h"
 #include "core/machine.h"
 #include "core/startup.h"
+#include "core/file_places.h"
 
 namespace a2 {
 
@@ -36,7 +37,7 @@ ConfigCursor ConfigureCartridge(Machine& m, int slot, ConfigCursor cursor) {
     cartridge->fileName[kSlotDigitPosition] = static_cast<char>('0' + slot);
     cursor = ReadDeviceKeys(m, cursor, kCartridgeKeys, kCartridgeKeyHandlers, kInvalidParameter, slot);
     // A missing or short image is no error: the cartridge then holds zeros.
-    HostFile file = HostFile::OpenForReading(m.directory, cartridge->fileName);
+    HostFile file = HostFile::OpenForReading(FileDirectory(m, cartridge->fileName), cartridge->fileName);
     if (file.IsOpen()) file.ReadFully(cartridge->image, kCartridgeImageSize);
     return cursor;
 }

@@ -7,7 +7,9 @@
 #include <system_error>
 
 #include "cards/floppy_controller.h"
+#include "cards/hard_disk.h"
 #include "cards/image_file.h"
+#include "core/file_places.h"
 #include "core/machine.h"
 #include "core/startup.h"
 
@@ -25,28 +27,12 @@ std::string DriveName(int slot, int drive) {
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-// The drive, other than the one at (slot, drive), that holds the file, as its name.
-std::string DriveHolding(Machine& m, const struct stat& file, int slot, int drive) {
-    for (int s = 0; s < 8; ++s) {
-        FloppyControllerState* controller = ControllerIn(m, s);
-        if (!controller) continue;
-        for (int d = 0; d < 2; ++d) {
-            const DriveState& other = controller->drives[d];
-            struct stat held;
-            if ((s == slot && d == drive) || !other.Has(kDiskPresent) || fstat(other.file.Descriptor(), &held) != 0)
-                continue;
-            if (SameFile(held, file)) return DriveName(s, d);
-        }
-    }
-    return {};
-}
-
 void Detach(DriveState& drive) {
     drive.file.Close();
     drive.Clear(kDiskPresent | kWriteProtected | kFormat13 | kTrackLoaded | kTrackDirty);
     drive.unwrittenTracks.clear();
     drive.reportedError = 0;
-    drive.savedPath.clear();
+    drive.displacement.savedPath.clear();
     drive.UseLayout(ImageLayout{});
 }
 
@@ -74,6 +60,23 @@ void CannotOpen(Machine& m, int error, int slot, int index, bool startUp) {
 }
 
 }  // namespace
+
+std::string ImageHolder(Machine& m, const struct stat& file, const HostFile& asking) {
+    auto holds = [&](const HostFile& other) {
+        struct stat held;
+        return &other != &asking && other.IsOpen() && fstat(other.Descriptor(), &held) == 0 && SameFile(held, file);
+    };
+    for (int s = 0; s < 8; ++s) {
+        for (int d = 0; d < 2; ++d) {
+            FloppyControllerState* controller = ControllerIn(m, s);
+            auto* hardDisk = dynamic_cast<HardDiskState*>(m.slots.card[s].get());
+            if ((controller && controller->drives[d].Has(kDiskPresent) && holds(controller->drives[d].file)) ||
+                (hardDisk && hardDisk->drives[d].present && holds(hardDisk->drives[d].file)))
+                return DriveName(s, d);
+        }
+    }
+    return {};
+}
 
 int LastFloppySlot(Machine& m) {
     for (int slot = 7; slot >= 0; --slot)
@@ -103,14 +106,15 @@ void AttachImage(Machine& m, int slot, int index, bool startUp) {
     DriveState& drive = ControllerIn(m, slot)->drives[index];
     Detach(drive);
     if (drive.fileName.empty()) return;
-    fs::path path = m.directory / drive.fileName;
+    const fs::path directory = FileDirectory(m, drive.fileName);
+    fs::path path = directory / drive.fileName;
     std::error_code ignored;
     if (!fs::is_regular_file(path, ignored)) {
         if (drive.nameGiven) Tell(DriveName(slot, index) + ": no image file " + drive.fileName + "; the drive is empty");
         return;
     }
 
-    OpenedImage opened = OpenImage(m.directory, drive.fileName);
+    OpenedImage opened = OpenImage(directory, drive.fileName);
     if (opened.error != 0) {
         CannotOpen(m, opened.error, slot, index, startUp);
         return;
@@ -118,7 +122,7 @@ void AttachImage(Machine& m, int slot, int index, bool startUp) {
     drive.file = std::move(opened.file);
     const bool openedForWriting = opened.writable;
     const struct stat& file = opened.status;
-    if (std::string holder = DriveHolding(m, file, slot, index); !holder.empty()) {
+    if (std::string holder = ImageHolder(m, file, drive.file); !holder.empty()) {
         drive.file.Close();
         Tell(drive.fileName + " is already in " + holder + "; " + DriveName(slot, index) + " stays empty");
         return;
@@ -138,7 +142,7 @@ void AttachImage(Machine& m, int slot, int index, bool startUp) {
     }
     if (protect && openedForWriting) {
         // Read-only from here on: no write can reach the file, and no lock is held.
-        drive.file = HostFile::OpenForReading(m.directory, drive.fileName);
+        drive.file = HostFile::OpenForReading(directory, drive.fileName);
         if (!drive.file.IsOpen()) {
             CannotOpen(m, errno != 0 ? errno : EIO, slot, index, startUp);
             return;

@@ -9,6 +9,7 @@
 #include "core/machine.h"
 #include "core/slot_routing.h"
 #include "core/startup.h"
+#include "core/file_places.h"
 
 namespace a2 {
 
@@ -23,7 +24,7 @@ FloppyControllerState& Controller(Machine& m, int slot) {
 
 // Every controller slot loads its own copy into its ROM page.
 void LoadFloppyRom(Machine& m, int slot) {
-    HostFile rom = HostFile::OpenForReading(m.directory, "Floppy.ROM");
+    HostFile rom = HostFile::OpenForReading(FileDirectory(m, "Floppy.ROM"), "Floppy.ROM");
     if (!rom.IsOpen()) FatalError(m, kMissingFloppyRom);
     long count = rom.ReadFully(m.Ram() + SlotRomBase(slot), kRomSize);
     if (count < 0) FatalError(m, kBadFloppyRomFile);

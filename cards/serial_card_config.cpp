@@ -7,6 +7,7 @@
 #include "cards/serial_card.h"
 #include "config/section_reader.h"
 #include "config/tokenizer.h"
+#include "core/file_places.h"
 #include "core/host_files.h"
 #include "core/machine.h"
 #include "core/serial_ports.h"
@@ -165,7 +166,7 @@ constexpr KeyHandler kSerialKeyHandlers[] = {SetPort, SetBaud, SetStop, SetLengt
 SerialCardShared& LoadSerialRom(Machine& m) {
     std::unique_ptr<SerialCardShared> shared(new (std::nothrow) SerialCardShared);
     if (!shared) FatalError(m, kNotEnoughMemory);
-    HostFile rom = HostFile::OpenForReading(m.directory, "Serial.ROM");
+    HostFile rom = HostFile::OpenForReading(FileDirectory(m, "Serial.ROM"), "Serial.ROM");
     if (!rom.IsOpen()) FatalError(m, kMissingSerialRom);
     long n = rom.ReadFully(shared->romImage, kSerialRomSize);
     if (n < 0) FatalError(m, kBadSerialRomFile);

@@ -6,6 +6,7 @@
 #include "core/host_files.h"
 #include "core/machine.h"
 #include "core/startup.h"
+#include "core/file_places.h"
 #include "debugger/debug_section.h"
 
 namespace a2 {
@@ -26,7 +27,7 @@ enum Section { kSectionCpu = 0, kSectionSlot = 1, kSectionDebug = 2 };
 // Loads Apple.INI into AppleMemory from $0000 and ends it with the marker;
 // false when there is no file to read.
 bool LoadConfigText(Machine& m) {
-    HostFile file = HostFile::OpenForReading(m.directory, "Apple.INI");
+    HostFile file = HostFile::OpenForReading(FileDirectory(m, "Apple.INI"), "Apple.INI");
     if (!file.IsOpen()) return false;
     long n = file.ReadFully(m.Ram(), kConfigTextLimit);
     if (n < 0 || static_cast<size_t>(n) >= kConfigTextLimit) FatalError(m, kConfigurationFileError);

@@ -15,6 +15,7 @@
 #include "core/clock.h"
 #include "core/cpu/cpu_state.h"
 #include "core/host_interrupts.h"
+#include "core/cpu/instruction_log.h"
 #include "core/io_page.h"
 #include "core/memory.h"
 #include "core/run_control.h"
@@ -49,9 +50,20 @@ struct HostStart {
     std::vector<std::string> diskImages;
     // The processor in place of the one the configuration names.
     std::optional<CpuChip> cpuChip;
+    // Images for drives 1 and 2 of a hard disk card in the slot, which gets
+    // one in place of its device when it holds none.
+    struct SlotImage {
+        int slot;
+        std::string file;
+    };
+    std::vector<SlotImage> hardDiskImages;
     // Called once start-up has succeeded and the first opcode is fetched,
     // before it runs.
     std::function<void()> started;
+    // A start-up error is followed by a line saying where it comes from
+    // (core/fatal_error_place.h): the program's user needs it, the stored
+    // messages alone are the machine's.
+    bool tellErrorPlace = false;
 };
 
 // The host facilities a machine uses; a missing one is simply absent.
@@ -72,6 +84,7 @@ struct Machine {
     Machine& operator=(const Machine&) = delete;
 
     CpuState cpu;
+    InstructionLog log;
     ClockState clock;
     MemoryMap memory;
     IoPage io;
@@ -89,8 +102,10 @@ struct Machine {
     Platform platform;
     HostStart hostStart;
 
-    // Where files named by bare name are looked for: the current directory.
+    // Where files named by bare name are looked for (core/file_places.h): this
+    // directory (the current one, or --dir), then the later ones.
     std::filesystem::path directory = ".";
+    std::vector<std::filesystem::path> laterDirectories;
 
     uint8_t* Ram() { return memory.apple.get(); }
 };

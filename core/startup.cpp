@@ -9,6 +9,7 @@
 
 #include "cards/drive_attach.h"
 #include "cards/floppy_controller.h"
+#include "cards/hard_disk.h"
 #include "config/configuration.h"
 #include "core/clock.h"
 #include "core/cpu/cpu.h"
@@ -16,6 +17,8 @@
 #include "core/interrupt_source.h"
 #include "core/machine.h"
 #include "core/shutdown_screenshot.h"
+#include "core/fatal_error_place.h"
+#include "core/file_places.h"
 #include "io/keyboard.h"
 #include "video/display.h"
 
@@ -26,7 +29,7 @@ namespace {
 constexpr size_t kSystemRomSize = 0x3000;
 
 void LoadSystemRom(Machine& m) {
-    HostFile rom = HostFile::OpenForReading(m.directory, "Apple.ROM");
+    HostFile rom = HostFile::OpenForReading(FileDirectory(m, "Apple.ROM"), "Apple.ROM");
     if (!rom.IsOpen()) FatalError(m, kMissingSystemRom);
     long n = rom.ReadFully(m.Ram() + 0xD000, kSystemRomSize);
     if (n < 0) FatalError(m, kBadSystemRomFile);
@@ -51,6 +54,7 @@ void StartUp(Machine& m) {
     ReadConfiguration(m);
     if (m.hostStart.cpuChip) m.run.cpuChip = *m.hostStart.cpuChip;
     OpenDiskImages(m);
+    OpenHardDiskImages(m);
     std::memset(m.Ram(), 0, 0xC000);
     HookInterrupts(m);
     InitDisplay(m);
@@ -82,7 +86,9 @@ void RunProgram(Machine& m) {
     ShutDown(m);
 }
 
-void FatalError(Machine& m, int number) { FatalError(m, number, {}); }
+void FatalError(Machine& m, int number) {
+    FatalError(m, number, m.hostStart.tellErrorPlace ? FatalErrorPlace(m, number) : std::string());
+}
 
 std::string FatalErrorText(int number, std::string_view detail) {
     std::string text(MessageText(number));
@@ -98,7 +104,7 @@ void FatalError(Machine& m, int number, std::string_view detail) {
 }
 
 void ShutDown(Machine& m) {
-    const bool diskDataLost = FlushAllDrives(m) > 0;
+    const bool diskDataLost = FlushAllDrives(m) + FlushAllHardDisks(m) > 0;
     if (m.run.vectorsHooked) {
         if (InterruptSource* source = m.platform.interrupts) {
             source->SetNormalTimer();

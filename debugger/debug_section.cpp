@@ -5,6 +5,7 @@
 #include "core/host_files.h"
 #include "core/machine.h"
 #include "core/startup.h"
+#include "core/file_places.h"
 #include "debugger/keyword_table.h"
 
 namespace a2 {
@@ -62,7 +63,7 @@ uint8_t SetFlagColours(Machine& m, int) {
 uint8_t LoadSchemeFile(Machine& m, int) {
     Token token = ReadConfigurationToken(m);
     if (token.endOfText || token.length == 0) FatalError(m, kBadColorScheme);
-    HostFile file = HostFile::OpenForReading(m.directory, m.config.token);
+    HostFile file = HostFile::OpenForReading(FileDirectory(m, m.config.token), m.config.token);
     if (!file.IsOpen()) FatalError(m, kBadColorScheme);
     uint8_t bytes[2 * kColourSlots];
     if (file.ReadFully(bytes, sizeof bytes) != static_cast<long>(sizeof bytes)) FatalError(m, kBadColorScheme);

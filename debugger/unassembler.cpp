@@ -185,29 +185,29 @@ namespace {
 struct ModeInfo {
     uint8_t length;
     const char* prefix;
-    const char* numberFormat;
+    uint8_t digits;  // of the number in hexadecimal, after a "$"
     const char* suffix;
     bool names;  // the number is an address, which a label can stand for
 };
 
 // Indexed by mode number / 2.
 constexpr ModeInfo kModes[] = {
-    /*  0 undefined     */ {1, "",  "$%02tX", "",    false},
-    /*  2 implied       */ {1, "",  "",       "",    false},
-    /*  4 immediate     */ {2, "#", "$%02tX", "",    false},
-    /*  6 absolute      */ {3, "",  "$%04X",  "",    true},
-    /*  8 zero page     */ {2, "",  "$%02tX", "",    true},
-    /* 10 zero page,X   */ {2, "",  "$%02tX", ",X",  true},
-    /* 12 zero page,Y   */ {2, "",  "$%02tX", ",Y",  true},
-    /* 14 absolute,X    */ {3, "",  "$%04X",  ",X",  true},
-    /* 16 absolute,Y    */ {3, "",  "$%04X",  ",Y",  true},
-    /* 18 (absolute)    */ {3, "(", "$%04X",  ")",   true},
-    /* 20 (zero page)   */ {2, "(", "$%02tX", ")",   true},
-    /* 22 (absolute,X)  */ {3, "(", "$%04X",  ",X)", true},
-    /* 24 (zero page,X) */ {2, "(", "$%02tX", ",X)", true},
-    /* 26 (zero page),Y */ {2, "(", "$%02tX", "),Y", true},
-    /* 28 relative      */ {2, "",  "$%04X",  "",    true},
-    /* 30 zp, relative  */ {3, "",  "$%02tX", "",    true},  // the branch target follows
+    /*  0 undefined     */ {1, "",  2, "",    false},
+    /*  2 implied       */ {1, "",  0, "",    false},
+    /*  4 immediate     */ {2, "#", 2, "",    false},
+    /*  6 absolute      */ {3, "",  4, "",    true},
+    /*  8 zero page     */ {2, "",  2, "",    true},
+    /* 10 zero page,X   */ {2, "",  2, ",X",  true},
+    /* 12 zero page,Y   */ {2, "",  2, ",Y",  true},
+    /* 14 absolute,X    */ {3, "",  4, ",X",  true},
+    /* 16 absolute,Y    */ {3, "",  4, ",Y",  true},
+    /* 18 (absolute)    */ {3, "(", 4, ")",   true},
+    /* 20 (zero page)   */ {2, "(", 2, ")",   true},
+    /* 22 (absolute,X)  */ {3, "(", 4, ",X)", true},
+    /* 24 (zero page,X) */ {2, "(", 2, ",X)", true},
+    /* 26 (zero page),Y */ {2, "(", 2, "),Y", true},
+    /* 28 relative      */ {2, "",  4, "",    true},
+    /* 30 zp, relative  */ {3, "",  2, "",    true},  // the branch target follows
 };
 
 const ModeInfo& ModeOf(uint8_t mode) {
@@ -239,17 +239,25 @@ unsigned InstructionLength(uint8_t mode) { return ModeOf(mode).length; }
 
 namespace {
 
-// The number in the mode's format, or the label of the address it names, cut to
+// The number in the mode's digits, or the label of the address it names, cut to
 // leave room for the prefix and suffix in width characters.
 std::string NumberOrName(const ModeInfo& info, bool byte, uint8_t byteValue, uint16_t word,
                          const SymbolTable& symbols, size_t width) {
+    std::string text;
     if (const std::string* name = info.names ? symbols.NameAt(byte ? byteValue : word) : nullptr) {
-        std::string body = *name;
         size_t room = width - std::min(width, std::strlen(info.prefix) + std::strlen(info.suffix));
-        if (body.size() > room) body = body.substr(0, room == 0 ? 0 : room - 1) + "~";
-        return body;
+        if (name->size() > room)
+            text.append(*name, 0, room == 0 ? 0 : room - 1).push_back('~');
+        else
+            text += *name;
+    } else {
+        // Formatted by hand: the trace formats an operand for every line it writes.
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        unsigned value = byte ? byteValue : word;
+        text.push_back('$');
+        for (int shift = 4 * (info.digits - 1); shift >= 0; shift -= 4) text.push_back(kHex[(value >> shift) & 0xF]);
     }
-    return FormatToString(info.numberFormat, {byte ? static_cast<const void*>(&byteValue) : &word});
+    return text;
 }
 
 }  // namespace

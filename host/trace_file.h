@@ -10,7 +10,9 @@ namespace a2 {
 
 class TraceFile : public TraceOutput {
 public:
-    // nullptr, with the reason in error, when the file cannot be created.
+    // A regular file (made anew), a character device, a pipe or FIFO with a
+    // reader, or "-" for standard output; nullptr, with the reason in error,
+    // for anything else or when it cannot be opened. Never waits.
     static std::unique_ptr<TraceFile> Open(const std::string& path, std::string& error);
     ~TraceFile() override;
     TraceFile(const TraceFile&) = delete;

@@ -132,7 +132,10 @@ void SdlHostInput::Paste(char* text) {
 
 void SdlHostInput::TakeScreenshot() {
     if (!takeScreenshot_) return;
-    std::string name = ScreenshotFileName(std::time(nullptr), std::filesystem::current_path());
+    const std::filesystem::path current = ".";
+    std::filesystem::path directory = ScreenshotDirectory(current, std::getenv("XDG_PICTURES_DIR"));
+    std::string name = ScreenshotFileName(std::time(nullptr), directory);
+    if (directory != current) name = (directory / name).string();
     std::string error;
     ShowNotice(takeScreenshot_(name, error) ? "saved " + name : "no screenshot: " + error);
 }

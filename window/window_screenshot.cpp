@@ -1,5 +1,7 @@
 #include "window/window_screenshot.h"
 
+#include <unistd.h>
+
 namespace a2 {
 
 std::string ScreenshotFileName(std::time_t when, const std::filesystem::path& directory) {
@@ -11,6 +13,11 @@ std::string ScreenshotFileName(std::time_t when, const std::filesystem::path& di
     std::error_code ignored;
     for (int n = 2; std::filesystem::exists(directory / name, ignored); ++n) name = std::string(stamp) + "-" + std::to_string(n) + ".png";
     return name;
+}
+
+std::filesystem::path ScreenshotDirectory(const std::filesystem::path& current, const char* pictures) {
+    if (::access(current.c_str(), W_OK) == 0 || !pictures || !std::filesystem::path(pictures).is_absolute()) return current;
+    return pictures;
 }
 
 RgbFrame ScaledFrame(const RgbFrame& frame, int width, int height) {

@@ -13,6 +13,10 @@ namespace a2 {
 // directory already holds a file of that name.
 std::string ScreenshotFileName(std::time_t when, const std::filesystem::path& directory);
 
+// Where F2 writes: the current directory, or pictures ($XDG_PICTURES_DIR, may
+// be null) when the current one cannot be written and pictures is absolute.
+std::filesystem::path ScreenshotDirectory(const std::filesystem::path& current, const char* pictures);
+
 // The frame stretched to width x height, each pixel the nearest of the frame's.
 RgbFrame ScaledFrame(const RgbFrame& frame, int width, int height);
 

@@ -8,6 +8,7 @@
 #include "core/cpu/cpu_cycles.h"
 #include "core/cpu/cpu_escapes.h"
 #include "core/cpu/instruction_bytes.h"
+#include "core/cpu/instruction_log.h"
 #include "core/machine.h"
 #include "core/cpu/nmos_tables.h"
 #include "core/cpu/status_tables.h"
@@ -45,11 +46,26 @@ void SetProgramCounter(Machine& m, uint16_t target) {
 // once. A routine that has set pc itself (jumps, taken branches, returns from
 // interrupts) ends in NextFromProgramCounter instead, pc pointing at the next
 // opcode.
-#define NextAfter(cycles, bytes)                                                     \
+//
+// With kLoopWatchCode the tail asks for attention when the next instruction
+// stands in a code page the breakpoint check must see: a jump, a branch or a
+// return may land anywhere, running on enters a page only past its end. With
+// kLoopRecord it completes the log record of the instruction that ran and
+// begins the next one's.
+#define NextAfter(cycles, bytes, transfer)                                          \
     do {                                                                             \
         constexpr size_t kSkipped = bytes;                                           \
         static_assert(kSkipped <= 2, "the pass has entries for 0-2 bytes");          \
         budget -= cycles;                                                            \
+        if constexpr (kFeatures & kLoopWatchCode) {                                  \
+            size_t at = pc + kSkipped;                                               \
+            if ((transfer || static_cast<uint8_t>(at) <= kSkipped) &&                \
+                m.memory.codeWatch[(at >> 8) & 0xFF]) [[unlikely]] {                 \
+                cpu.budget = budget;                                                 \
+                cpu.SetAttention();                                                  \
+                budget = cpu.budget;                                                 \
+            }                                                                        \
+        }                                                                            \
         if (budget < 0) [[unlikely]] {                                               \
             if constexpr (kSkipped == 2)                                             \
                 goto attentionPassPastTwo;                                           \
@@ -58,17 +74,21 @@ void SetProgramCounter(Machine& m, uint16_t target) {
             else                                                                     \
                 goto attentionPass;                                                  \
         }                                                                            \
+        if constexpr (kFeatures & kLoopRecord) logBoundary(pc + kSkipped);           \
         unsigned next = mem[pc + kSkipped];                                          \
         pc += kSkipped + 1;                                                          \
         goto* dispatch[next];                                                        \
     } while (false)
-#define NextSteppingOver(ranOpcode, bytes) NextAfter(CycleTable[ranOpcode], bytes)
+#define NextSteppingOver(ranOpcode, bytes) NextAfter(CycleTable[ranOpcode], bytes, false)
 #define NextInstruction(ranOpcode) NextSteppingOver(ranOpcode, InstructionBytes[ranOpcode] - 1)
-// The NMOS 6502's own routines count by its own tables.
-#define NextInstructionNmos(ranOpcode) NextAfter(NmosCycleTable[ranOpcode], NmosInstructionBytes[ranOpcode] - 1)
-#define NextFromProgramCounter(ranOpcode) NextSteppingOver(ranOpcode, 0)
+#define NextFromProgramCounter(ranOpcode) NextAfter(CycleTable[ranOpcode], 0, true)
 // A taken branch takes a cycle more (BRA's count has it already).
-#define NextAfterBranch(ranOpcode) NextAfter(CycleTable[ranOpcode] + 1, 0)
+#define NextAfterBranch(ranOpcode) NextAfter(CycleTable[ranOpcode] + 1, 0, true)
+// The NMOS 6502's own routines count by its own tables.
+#define NextInstructionNmos(ranOpcode) \
+    NextAfter(NmosCycleTable[ranOpcode], NmosInstructionBytes[ranOpcode] - 1, false)
+// RTS steps over the last byte of its JSR.
+#define NextAfterReturn(ranOpcode) NextAfter(CycleTable[ranOpcode], 1, true)
 
 #define A2_LAMBDA_INLINE __attribute__((always_inline))
 
@@ -129,15 +149,15 @@ static_assert(AllTake(kW65C02Nops1_1, 1) && AllTake(kW65C02Nops2_2, 2) && AllTak
     m.cpu.p = f.Pack();
 }
 
-}  // namespace
-
-// The instruction stream of one processor. Each is compiled on its own, with
-// only the routines its table names, so that the chips' routines cost the
-// debugging processor nothing (nor each other): the others' are left unnamed.
+// The instruction stream of one processor with the features given; returns
+// when the host asks the machine to stop or, at an attention pass, when other
+// features are wanted. Each processor is compiled on its own, with only the
+// routines its table names, so that the chips' routines cost the debugging
+// processor nothing (nor each other): the others' are left unnamed.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-label"
-template <CpuChip kChip>
-void RunChip(Machine& m) {
+template <CpuChip kChip, uint8_t kFeatures>
+void RunLoop(Machine& m) {
     [[maybe_unused]] const void* chipTable[256];
     const void* const* dispatch;
     if constexpr (kChip != CpuChip::Nmos6502) {
@@ -275,6 +295,23 @@ void RunChip(Machine& m) {
         cpu.budget = budget;
     };
 
+    // The registers as the instruction that ran left them, then the start of the
+    // one at `at`.
+    auto logBoundary = [&](size_t at) A2_LAMBDA_INLINE {
+        LoggedInstruction* r = m.log.next;
+        r->a = a, r->x = x, r->y = static_cast<uint8_t>(y), r->s = s;
+        r->nz = static_cast<uint16_t>(f.nz), r->carry = static_cast<uint8_t>(f.carry), r->overflow = f.overflow,
+        r->modes = f.modes;
+        if (++r == m.log.end) [[unlikely]] {
+            m.log.full(m);
+            r = m.log.next;
+        }
+        r->cycle = cpu.deadline - 1 - static_cast<uint64_t>(budget);
+        r->address = static_cast<uint16_t>(at);
+        r->bytes[0] = mem[at], r->bytes[1] = mem[at + 1], r->bytes[2] = mem[at + 2];
+        m.log.next = r;
+    };
+
     // Dispatched data accesses. Plain pages are served inline: the result is the
     // same as calling PlainRead or PlainWrite, and the check always follows the
     // tables as they are. A page routine sees the cycle count at the start of the
@@ -384,6 +421,7 @@ void RunChip(Machine& m) {
 
     // No routine needs the opcode it was dispatched for, so no register holds it.
     loadRegisters();
+    if constexpr (kFeatures & kLoopRecord) BeginLoggedInstruction(m);
     goto* dispatch[cpu.opcode];
 
     // The tail of a routine with operands comes here with pc still on them.
@@ -396,9 +434,11 @@ attentionPass:
     // has to be kept on its way.
     cpu.opcode = mem[pc++];
     storeRegisters();
+    if constexpr (kFeatures & kLoopRecord) CompleteLoggedInstruction(m);
     AttentionDispatcher(m);
     loadRegisters();
-    if (m.host.quitRequested.load()) return;
+    if (m.host.quitRequested.load() || cpu.loopFeatures != kFeatures) return;
+    if constexpr (kFeatures & kLoopRecord) BeginLoggedInstruction(m);
     goto* dispatch[cpu.opcode];
 
     // Loads.
@@ -590,7 +630,7 @@ JMP_ind: pc = WordAt(mem, fetchWord()); NextFromProgramCounter(0x6C);
 JMP_iax: pc = WordAt(mem, static_cast<uint16_t>(fetchWord() + x)); NextFromProgramCounter(0x7C);
 JSR: { uint16_t target = fetchWord(); pushWord(static_cast<uint16_t>(pc + 1)); pc = target; } NextFromProgramCounter(0x20);
 // JSR pushed the address of its last byte, which the return steps over.
-RTS: pc = pullWord(); NextSteppingOver(0x60, 1);
+RTS: pc = pullWord(); NextAfterReturn(0x60);
 
     // Break and return. BRK keeps D and the held B bit; it pushes B as 1.
 BRK:
@@ -716,12 +756,12 @@ BRK_65C02:
     NextFromProgramCounter(0x00);
 
     // The W65C02S's no-operations of b bytes and c cycles.
-NOP1_1: NextAfter(1, 0);
-NOP2_2: NextAfter(2, 1);
-NOP2_3: NextAfter(3, 1);
-NOP2_4: NextAfter(4, 1);
-NOP3_4: NextAfter(4, 2);
-NOP3_8: NextAfter(8, 2);
+NOP1_1: NextAfter(1, 0, false);
+NOP2_2: NextAfter(2, 1, false);
+NOP2_3: NextAfter(3, 1, false);
+NOP2_4: NextAfter(4, 1, false);
+NOP3_4: NextAfter(4, 2, false);
+NOP3_8: NextAfter(8, 2, false);
 
     // STP (65C02) and JAM (6502) stop the processor until a reset. It stays on the
     // opcode, letting emulated time run on to each deadline; the first time, the
@@ -781,7 +821,7 @@ WAI:
     storeRegisters();                                                          \
     CombinedModify(m, mem[pc - 1], address);                                   \
     loadRegisters();                                                           \
-    NextAfter(NmosCycleTable[mem[pc - 1]], bytes - 1);
+    NextAfter(NmosCycleTable[mem[pc - 1]], bytes - 1, false);
     NMOS_COMBINED(NCOMB_izx, izx(), 2)
     NMOS_COMBINED(NCOMB_zp, zp(), 2)
     NMOS_COMBINED(NCOMB_zpx, zpx(), 2)
@@ -869,15 +909,53 @@ JMPN_ind: {
     uint16_t pointer = fetchWord();
     pc = mem[pointer] | mem[(pointer & 0xFF00) | ((pointer + 1) & 0xFF)] << 8;
 }
-    NextAfter(NmosCycleTable[0x6C], 0);
+    NextAfter(NmosCycleTable[0x6C], 0, true);
 }
 #pragma GCC diagnostic pop
 
+}  // namespace
+
+void BeginLoggedInstruction(Machine& m) {
+    LoggedInstruction* r = m.log.next;
+    uint16_t at = CurrentInstructionAddress(m.cpu.pc);
+    r->cycle = m.cpu.Cycles();
+    r->address = at;
+    for (int i = 0; i < 3; ++i) r->bytes[i] = m.memory.apple[static_cast<uint16_t>(at + i)];
+}
+
+void CompleteLoggedInstruction(Machine& m) {
+    const CpuState& c = m.cpu;
+    LoggedInstruction* r = m.log.next;
+    LiveFlags f;
+    f.Unpack(c.p);
+    r->a = c.a, r->x = c.x, r->y = c.y, r->s = c.s;
+    r->nz = static_cast<uint16_t>(f.nz), r->carry = static_cast<uint8_t>(f.carry), r->overflow = f.overflow,
+    r->modes = f.modes;
+    if (++m.log.next == m.log.end) m.log.full(m);
+}
+
+namespace {
+
+template <CpuChip kChip>
+void RunChip(Machine& m) {
+    switch (m.cpu.loopFeatures) {
+        case 0: RunLoop<kChip, 0>(m); break;
+        case kLoopWatchCode: RunLoop<kChip, kLoopWatchCode>(m); break;
+        case kLoopRecord: RunLoop<kChip, kLoopRecord>(m); break;
+        default: RunLoop<kChip, kLoopWatchCode | kLoopRecord>(m); break;
+    }
+}
+
+}  // namespace
+
 void RunInstructions(Machine& m) {
-    switch (m.run.cpuChip) {
-        case CpuChip::Debug: return RunChip<CpuChip::Debug>(m);
-        case CpuChip::W65C02: return RunChip<CpuChip::W65C02>(m);
-        case CpuChip::Nmos6502: return RunChip<CpuChip::Nmos6502>(m);
+    for (;;) {
+        switch (m.run.cpuChip) {
+            case CpuChip::Debug: RunChip<CpuChip::Debug>(m); break;
+            case CpuChip::W65C02: RunChip<CpuChip::W65C02>(m); break;
+            case CpuChip::Nmos6502: RunChip<CpuChip::Nmos6502>(m); break;
+        }
+        if (m.host.quitRequested.load()) return;
     }
 }
 

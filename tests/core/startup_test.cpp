@@ -110,7 +110,8 @@ TEST(StartUpProgram, MissingSystemRomInEmptyDirectory) {
         int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), kExitFatalError);
-        EXPECT_EQ(dir.Read("err.txt"), "Missing system ROM file\r\n");
+        EXPECT_EQ(dir.Read("err.txt").rfind("Missing system ROM file\r\napple2: Apple.ROM not found in ., ", 0), 0u)
+            << dir.Read("err.txt");
         EXPECT_EQ(dir.Read("out.txt"), "");
     }
 }

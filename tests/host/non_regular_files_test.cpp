@@ -92,7 +92,8 @@ TEST_F(SpecialFiles, MachineFilesAreTakenAsMissing) {
             Outcome outcome = Run("--script quit.script --timeout 20");
             ASSERT_TRUE(outcome.ended) << "start-up blocks";
             EXPECT_EQ(outcome.status, c.status);
-            EXPECT_EQ(outcome.err, c.err);
+            // The message; the line after it, saying where, is the start-up errors test's.
+            EXPECT_EQ(outcome.err.substr(0, outcome.err.find('\n') + 1), c.err);
         }
     }
 }

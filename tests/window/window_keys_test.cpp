@@ -30,6 +30,16 @@ TEST(WindowScreenshot, NamedForTheMomentAndNeverOverAnEarlierOne) {
     EXPECT_EQ(ScreenshotFileName(when, dir.path()), "apple2-20261223-102000-3.png");
 }
 
+// The current directory, unless it cannot be written and $XDG_PICTURES_DIR names a place.
+TEST(WindowScreenshot, InTheCurrentDirectoryOrThePicturesOneWhenThatCannotBeWritten) {
+    test::TempDirectory dir;
+    const std::filesystem::path gone = dir.path() / "removed";  // no directory can be written that is not there
+    EXPECT_EQ(ScreenshotDirectory(dir.path(), "/home/me/Pictures"), dir.path());
+    EXPECT_EQ(ScreenshotDirectory(gone, "/home/me/Pictures"), "/home/me/Pictures");
+    EXPECT_EQ(ScreenshotDirectory(gone, nullptr), gone);
+    EXPECT_EQ(ScreenshotDirectory(gone, "Pictures"), gone) << "a relative XDG directory does not count";
+}
+
 TEST(WindowScreenshot, ScaledFrameTakesTheNearestPixel) {
     RgbFrame frame{2, 2, {1, 2, 3, 4}};
     RgbFrame scaled = ScaledFrame(frame, 4, 3);
