@@ -16,10 +16,12 @@ namespace a2 {
 std::optional<int> Automation::Prepare(const std::string& script, double timeoutSeconds, bool hasTraceFile,
                                        int interruptFd) {
     timeoutSeconds_ = timeoutSeconds;
-    if (timeoutSeconds_ > 0)
-        deadline_ = std::chrono::steady_clock::now() +
-                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                        std::chrono::duration<double>(timeoutSeconds_));
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point now = Clock::now();
+    // A time-out further off than the clock can count (inf, 9.23e9 s) never comes.
+    std::chrono::duration<double> reach = Clock::time_point::max() - now;
+    if (timeoutSeconds_ > 0 && timeoutSeconds_ < reach.count())
+        deadline_ = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeoutSeconds_));
     if (script.empty()) return std::nullopt;
     std::string text;
     OptionFileResult read = script == "-" ? ReadStandardInput(kOptionTextLimit, interruptFd, deadline_, text)
