@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -96,8 +97,17 @@ std::unique_ptr<TraceFile> OpenTrace(const Options& options, Machine& m) {
     ExecutionTrace& t = m.debugger.trace;
     t.output = trace.get();
     t.ringSize = options.traceLast;
-    t.ring.reserve(options.traceLast);
     return trace;
+}
+
+// The ring that keeps the last N instructions, held before the trace is opened.
+bool HoldTraceRing(const Options& options, Machine& m) {
+    try {
+        m.debugger.trace.ring.reserve(options.traceLast);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
 }
 
 // The emulation thread; one that still runs when the host side ends early (an
@@ -184,6 +194,8 @@ int Run(const Options& options, Machine& machine) {
     if (std::optional<int> status = automation.Prepare(options.script, options.timeoutSeconds,
                                                        !options.traceFile.empty(), signals.ArrivedDescriptor()))
         return *status;
+    if (!HoldTraceRing(options, machine))
+        return ResourceFailure("cannot hold the last " + std::to_string(options.traceLast) + " instructions (--trace-last)");
     std::unique_ptr<TraceFile> trace = OpenTrace(options, machine);
     if (!options.traceFile.empty() && !trace) return kExitBadOption;
     const bool traceFromStart = trace && !automation.ControlsTrace();
