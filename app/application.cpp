@@ -221,7 +221,11 @@ int Run(const Options& options, Machine& machine) {
     if (trace) {
         FinishExecutionTrace(machine);
         std::string error;
-        if (!trace->Close(error)) std::fprintf(stderr, "apple2: trace %s: %s\n", options.traceFile.c_str(), error.c_str());
+        if (!trace->Close(error)) {
+            std::fprintf(stderr, "apple2: trace %s: %s\n", options.traceFile.c_str(), error.c_str());
+            // As a screenshot that cannot be written: the run failed, unless worse happened.
+            if (exitCode == kExitSuccess) exitCode = kExitAutomationFailed;
+        }
     }
     standardOutput.Finish();
     return exitCode;

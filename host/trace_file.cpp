@@ -49,17 +49,19 @@ TraceFile::~TraceFile() {
 }
 
 void TraceFile::WriteLine(std::string_view line) {
-    if (!file_ || failed_) return;
-    if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fputc('\n', file_) == EOF) failed_ = true;
+    if (!file_ || failure_) return;
+    if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fputc('\n', file_) == EOF)
+        failure_ = errno ? errno : EIO;
 }
 
 bool TraceFile::Close(std::string& error) {
-    if (!file_) return !failed_;
-    if (std::fflush(file_) != 0) failed_ = true;
-    if (std::fclose(file_) != 0) failed_ = true;
-    file_ = nullptr;
-    if (failed_) error = "a write failed";
-    return !failed_;
+    if (file_) {
+        if (std::fflush(file_) != 0 && !failure_) failure_ = errno ? errno : EIO;
+        if (std::fclose(file_) != 0 && !failure_) failure_ = errno ? errno : EIO;
+        file_ = nullptr;
+    }
+    if (failure_) error = std::strerror(failure_);
+    return !failure_;
 }
 
 }  // namespace a2

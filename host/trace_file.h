@@ -27,7 +27,7 @@ private:
     explicit TraceFile(std::FILE* file) : file_(file) {}
 
     std::FILE* file_;
-    bool failed_ = false;
+    int failure_ = 0;  // the errno of the first write that failed
 };
 
 }  // namespace a2

@@ -98,6 +98,14 @@ TEST_F(OutputFiles, TargetThatIsNoRegularFileIsRefused) {
     EXPECT_TRUE(std::filesystem::is_fifo(dir.path() / "fifo"));
 }
 
+TEST_F(OutputFiles, TraceThatCannotBeWrittenFailsTheRunSayingWhy) {
+    dir.Write("steps.script", "wait 300\nquit\n");
+    Outcome outcome = Run("--trace trace.txt --script steps.script --timeout 20", "1");
+    ASSERT_TRUE(outcome.ended);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, "apple2: trace trace.txt: File too large\n");
+}
+
 TEST_F(OutputFiles, ScreenshotAtTheEndThatFailsFailsTheRun) {
     dir.Write("end.png", "as it was");
     dir.Write("steps.script", "wait 300\nquit\n");
