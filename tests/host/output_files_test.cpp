@@ -98,6 +98,23 @@ TEST_F(OutputFiles, TargetThatIsNoRegularFileIsRefused) {
     EXPECT_TRUE(std::filesystem::is_fifo(dir.path() / "fifo"));
 }
 
+// A symlink to a file not yet there: the file is made, the link stays.
+TEST_F(OutputFiles, DanglingSymlinkGetsItsTargetMade) {
+    namespace fs = std::filesystem;
+    fs::create_directory(dir.path() / "shots");
+    fs::create_symlink("shots/end.png", dir.path() / "end.png");
+    fs::create_symlink("shots/screen.txt", dir.path() / "screen.txt");
+    dir.Write("steps.script", "wait 300\nscreen screen.txt\nquit\n");
+    Outcome outcome = Run("--screenshot end.png --script steps.script --timeout 20");
+    ASSERT_TRUE(outcome.ended);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    for (const char* name : {"end.png", "screen.txt"}) {
+        EXPECT_TRUE(fs::is_symlink(dir.path() / name)) << name;
+        EXPECT_TRUE(fs::is_regular_file(dir.path() / "shots" / name)) << name;
+    }
+    EXPECT_EQ(dir.Read("shots/end.png").substr(1, 3), "PNG");
+}
+
 TEST_F(OutputFiles, TraceThatCannotBeWrittenFailsTheRunSayingWhy) {
     dir.Write("steps.script", "wait 300\nquit\n");
     Outcome outcome = Run("--trace trace.txt --script steps.script --timeout 20", "1");
