@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
-#include <new>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -94,20 +93,8 @@ std::unique_ptr<TraceFile> OpenTrace(const Options& options, Machine& m) {
         std::fprintf(stderr, "apple2: trace %s: %s\n", options.traceFile.c_str(), error.c_str());
         return nullptr;
     }
-    ExecutionTrace& t = m.debugger.trace;
-    t.output = trace.get();
-    t.ringSize = options.traceLast;
+    m.debugger.trace.output = trace.get();
     return trace;
-}
-
-// The ring that keeps the last N instructions, held before the trace is opened.
-bool HoldTraceRing(const Options& options, Machine& m) {
-    try {
-        m.debugger.trace.ring.reserve(options.traceLast);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    return true;
 }
 
 // The emulation thread; one that still runs when the host side ends early (an
@@ -194,7 +181,9 @@ int Run(const Options& options, Machine& machine) {
     if (std::optional<int> status = automation.Prepare(options.script, options.timeoutSeconds,
                                                        !options.traceFile.empty(), signals.ArrivedDescriptor()))
         return *status;
-    if (!HoldTraceRing(options, machine))
+    // The records' memory is taken before the trace is opened, so that nothing is written when it fails.
+    machine.debugger.trace.ringSize = options.traceLast;
+    if (!options.traceFile.empty() && !HoldExecutionTraceRecords(machine))
         return ResourceFailure("cannot hold the last " + std::to_string(options.traceLast) + " instructions (--trace-last)");
     std::unique_ptr<TraceFile> trace = OpenTrace(options, machine);
     if (!options.traceFile.empty() && !trace) return kExitBadOption;

@@ -1,16 +1,23 @@
-// The cost of an execute breakpoint in force: every instruction then passes
-// through the attention dispatcher and the breakpoint check. Emulation speed
-// with one such breakpoint (at an address the program never reaches), and its
-// ratio to the speed without breakpoints.
+// What the debugger's features cost a running program: emulation speed with an
+// execute breakpoint in a page the program never enters, with a memory
+// breakpoint on a page it never touches, with one in the loop's own page, and
+// with the execution trace keeping the last million instructions or writing
+// every line to a file; each also as its ratio to the speed without any.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
 
 #include "core/attention.h"
 #include "core/cpu/cpu.h"
 #include "core/machine.h"
 #include "debugger/breakpoints.h"
+#include "debugger/execution_trace.h"
+#include "host/trace_file.h"
 
 namespace a2 {
 namespace {
@@ -22,50 +29,94 @@ constexpr uint16_t kUnreached = 0xFFF0;
 constexpr uint8_t kCountdown[] = {0xA0, 0x40, 0xA2, 0x00, 0xCA, 0xD0, 0xFD, 0x88, 0xD0, 0xF8, 0xDB};
 constexpr double kInstructionsPerRun = 2 + 0x40 * (1 + 256 * 2 + 2);
 
+enum Feature : int64_t {
+    kNothing,
+    kExecuteElsewhere,
+    kExecuteInTheLoop,
+    kMemoryElsewhere,
+    kTraceLast,
+    kTraceFile,
+};
+
 class BenchMachine {
 public:
-    explicit BenchMachine(bool executeBreakpoint) {
+    explicit BenchMachine(Feature feature) {
         m.memory.apple = MapAppleMemory();
+        for (auto& read : m.memory.pageRead) read = PlainRead;
+        for (auto& write : m.memory.pageWrite) write = PlainWrite;
         for (size_t i = 0; i < sizeof kCountdown; ++i) m.Ram()[kProgram + i] = kCountdown[i];
         m.attention.handlers[2] = [](Machine& machine) {
             ClearEvent(machine, kEventDebugger);
             machine.host.quitRequested = true;
         };
-        if (executeBreakpoint) {
-            m.debugger.breakpoints[0] = {kBreakpointInUse | kBreakpointEnabled | kExecuteBreakpoint, kUnreached, 0};
+        auto breakpoint = [&](uint8_t kind, uint16_t address, uint8_t access) {
+            m.debugger.breakpoints[0] = {static_cast<uint8_t>(kBreakpointInUse | kBreakpointEnabled | kind), address, access};
             ArmBreakpoints(m);
+        };
+        switch (feature) {
+            case kExecuteElsewhere: breakpoint(kExecuteBreakpoint, kUnreached, 0); break;
+            case kExecuteInTheLoop: breakpoint(kExecuteBreakpoint, kProgram + 0x80, 0); break;
+            case kMemoryElsewhere: breakpoint(kMemoryBreakpoint, 0x9000, kAccessBoth); break;
+            case kTraceLast:
+            case kTraceFile: {
+                path_ = std::filesystem::temp_directory_path() / ("apple2_bench_trace_" + std::to_string(::getpid()));
+                std::string error;
+                file_ = TraceFile::Open(path_.string(), error);
+                m.debugger.trace.output = file_.get();
+                m.debugger.trace.ringSize = feature == kTraceLast ? 1000000 : 0;
+                break;
+            }
+            default: break;
         }
-        checking_ = executeBreakpoint;
+    }
+    ~BenchMachine() {
+        if (!file_) return;
+        FinishExecutionTrace(m);
+        std::string ignored;
+        file_->Close(ignored);
+        std::filesystem::remove(path_);
     }
 
     void Run() {
         m.host.quitRequested = false;
         SetProgramCounter(m, kProgram);
         // The check begins at the next attention, as after the debugger's resume.
-        if (checking_) m.cpu.SetAttention();
+        if (m.attention.flags.load() & kEventBreakpoints) m.cpu.SetAttention();
+        if (file_) StartExecutionTrace(m);
         RunInstructions(m);
+        if (file_) StopExecutionTrace(m);
     }
 
     Machine m;
 
 private:
-    bool checking_;
+    std::filesystem::path path_;
+    std::unique_ptr<TraceFile> file_;
 };
 
 void Emulation(benchmark::State& state) {
-    BenchMachine machine(state.range(0) != 0);
+    BenchMachine machine(static_cast<Feature>(state.range(0)));
     for (auto _ : state) machine.Run();
     state.counters["instructions"] =
         benchmark::Counter(kInstructionsPerRun * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate,
                            benchmark::Counter::OneK::kIs1000);
 }
-BENCHMARK(Emulation)->ArgName("execute_breakpoint")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Emulation)
+    ->ArgName("feature")
+    ->Arg(kNothing)
+    ->Arg(kExecuteElsewhere)
+    ->Arg(kExecuteInTheLoop)
+    ->Arg(kMemoryElsewhere)
+    ->Arg(kTraceLast)
+    ->Arg(kTraceFile)
+    ->Unit(benchmark::kMillisecond);
 
-// Both machines run in turn; the counter is the speed with the breakpoint as a
-// fraction of the speed without.
-void ExecuteBreakpointSpeedRatio(benchmark::State& state) {
-    BenchMachine plain(false);
-    BenchMachine checked(true);
+// The machine with the feature and one without run in turn; the counter is the
+// speed with it as a fraction of the speed without (for the full trace, also
+// the lines written a second).
+void SpeedRatio(benchmark::State& state) {
+    BenchMachine plain(kNothing);
+    BenchMachine checked(static_cast<Feature>(state.range(0)));
     std::chrono::duration<double> plainTime{0}, checkedTime{0};
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
@@ -77,7 +128,14 @@ void ExecuteBreakpointSpeedRatio(benchmark::State& state) {
     }
     state.counters["speed_ratio"] = plainTime.count() / checkedTime.count();
 }
-BENCHMARK(ExecuteBreakpointSpeedRatio)->Unit(benchmark::kMillisecond);
+BENCHMARK(SpeedRatio)
+    ->ArgName("feature")
+    ->Arg(kExecuteElsewhere)
+    ->Arg(kExecuteInTheLoop)
+    ->Arg(kMemoryElsewhere)
+    ->Arg(kTraceLast)
+    ->Arg(kTraceFile)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace a2

@@ -6,7 +6,6 @@
 #include "core/slot_routing.h"
 #include "core/startup.h"
 #include "debugger/breakpoints.h"
-#include "debugger/execution_trace.h"
 
 namespace a2 {
 
@@ -51,7 +50,6 @@ void ResetEvent(Machine& m) {
     // every instruction start over with the reset code's first.
     uint8_t pending = m.attention.flags.load();
     if (pending & kEventBreakpoints) CheckBreakpoints(m);
-    if (pending & kEventExecutionTrace) ExecutionTraceStep(m);
     if (pending & kEventTrace) m.cpu.SetAttention();
 }
 
@@ -72,7 +70,7 @@ void InstallAttentionHandlers(Machine& m) {
     h[0] = CheckBreakpoints;
     h[1] = TraceStep;
     h[2] = DebuggerEvent;
-    h[3] = ExecutionTraceStep;
+    h[3] = ClearReservedEvent<3>;
     h[4] = ClearReservedEvent<4>;
     h[5] = ClearReservedEvent<5>;
     h[6] = ResetEvent;

@@ -12,7 +12,6 @@ enum AttentionEvent : uint8_t {
     kEventBreakpoints = 0x01,
     kEventTrace = 0x02,
     kEventDebugger = 0x04,
-    kEventExecutionTrace = 0x08,  // the host's execution trace, before every instruction
     kEventReset = 0x40,
     kEventExit = 0x80,
 };

@@ -15,6 +15,7 @@
 #include "core/clock.h"
 #include "core/cpu/cpu_state.h"
 #include "core/host_interrupts.h"
+#include "core/cpu/instruction_log.h"
 #include "core/io_page.h"
 #include "core/memory.h"
 #include "core/run_control.h"
@@ -74,6 +75,7 @@ struct Machine {
     Machine& operator=(const Machine&) = delete;
 
     CpuState cpu;
+    InstructionLog log;
     ClockState clock;
     MemoryMap memory;
     IoPage io;

@@ -17,6 +17,9 @@ struct MemoryMap {
     AppleMemory apple;
     PageReadRoutine pageRead[256] = {};
     PageWriteRoutine pageWrite[256] = {};
+    // Non-zero for a page holding an execute breakpoint: with kLoopWatchCode the
+    // loop asks for attention when an instruction there is next.
+    uint8_t codeWatch[256] = {};
 };
 
 uint8_t PlainRead(Machine& m, uint16_t address);

@@ -37,6 +37,14 @@ bool MemoryBreakpointHit(Machine& m, uint16_t pc) {
     return false;
 }
 
+// The list emptied, and the pages it watched.
+void ClearExecuteList(Machine& m) {
+    ExecuteList& list = m.debugger.executeList;
+    for (int i = 0; i < list.count; ++i) m.memory.codeWatch[list.address[i] >> 8] = 0;
+    list.count = 0;
+    m.cpu.loopFeatures &= static_cast<uint8_t>(~kLoopWatchCode);
+}
+
 }  // namespace
 
 void CheckBreakpoints(Machine& m) {
@@ -45,7 +53,11 @@ void CheckBreakpoints(Machine& m) {
         EnterDebugger(m);
     // Runs also after a stop above that the user resumed, so one instruction can stop twice.
     if (d.memoryList.count != 0 && MemoryBreakpointHit(m, CurrentInstructionAddress(m.cpu.pc))) EnterDebugger(m);
-    if (m.attention.flags.load() & kEventBreakpoints) m.cpu.SetAttention();
+    if (!(m.attention.flags.load() & kEventBreakpoints)) return;
+    // Again before the next instruction while one can hit there: a memory
+    // breakpoint before every instruction, an execute breakpoint while the PC
+    // stays in a page that holds one; the loop asks again when it enters one.
+    if (d.memoryList.count != 0 || m.memory.codeWatch[CurrentInstructionAddress(m.cpu.pc) >> 8]) m.cpu.SetAttention();
 }
 
 void TraceStep(Machine& m) {
@@ -71,7 +83,7 @@ void DebuggerEvent(Machine& m) {
 void ArmBreakpoints(Machine& m) {
     DebuggerState& d = m.debugger;
     ClearEvent(m, kEventBreakpoints);
-    d.executeList.count = 0;
+    ClearExecuteList(m);
     d.memoryList.count = 0;
     for (BreakpointRecord& r : d.breakpoints) {
         if (!Armed(r)) continue;
@@ -87,6 +99,8 @@ void ArmBreakpoints(Machine& m) {
                 break;
             case kExecuteBreakpoint:
                 d.executeList.address[d.executeList.count++] = r.address;
+                m.memory.codeWatch[r.address >> 8] = 1;
+                m.cpu.loopFeatures |= kLoopWatchCode;
                 RaiseEvent(m, kEventBreakpoints);
                 break;
         }
@@ -95,7 +109,7 @@ void ArmBreakpoints(Machine& m) {
 
 void DisarmBreakpoints(Machine& m) {
     DebuggerState& d = m.debugger;
-    d.executeList.count = 0;
+    ClearExecuteList(m);
     d.memoryList.count = 0;
     // In the reverse order of arming: of two breakpoints at one address the
     // later saved the earlier's $0B, so the earlier's original byte goes back last.

@@ -7,7 +7,6 @@
 #include "debugger/command_line.h"
 #include "debugger/commands/commands.h"
 #include "debugger/debugger_output.h"
-#include "debugger/execution_trace.h"
 #include "debugger/panes.h"
 #include "debugger/register_snapshot.h"
 #include "io/keyboard.h"
@@ -39,7 +38,6 @@ void GiveScreenToApple(Machine& m) {
 }  // namespace
 
 void EnterDebugger(Machine& m) {
-    CompleteTracedInstruction(m);
     TakeSnapshot(m);
     ClearEvent(m, kDroppedEvents);
     // At the end of a trace the screen is still the debugger's.
@@ -65,8 +63,6 @@ void EnterDebugger(Machine& m) {
     ClearKeyStrobe(m);
     ClearEvent(m, kDroppedEvents);
     GiveBackSnapshot(m);
-    // The trace goes on from where the commands left the PC.
-    if (m.attention.flags.load() & kEventExecutionTrace) ExecutionTraceStep(m);
 }
 
 CommandResult FlipCommand(Machine& m, uint8_t) {

@@ -1,90 +1,94 @@
 #include "debugger/execution_trace.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cstring>
+#include <new>
 
-#include "core/attention.h"
+#include "core/cpu/cpu_state.h"
 #include "core/machine.h"
-#include "core/cpu/status_tables.h"
 #include "debugger/unassembler.h"
 
 namespace a2 {
 
 namespace {
 
-void Emit(Machine& m, const TraceRecord& record) {
+// A block of lines written at once: large enough that formatting, not the
+// switch in and out of the loop, is what a full trace costs.
+constexpr size_t kBlockRecords = 1 << 16;
+
+void WriteRecords(Machine& m, const LoggedInstruction* first, const LoggedInstruction* last) {
     ExecutionTrace& t = m.debugger.trace;
+    std::string line;
+    line.reserve(128);
+    for (const LoggedInstruction* r = first; r != last; ++r) {
+        FormatTraceLine(TraceRecordOf(*r), m.debugger.symbols, line);
+        t.output->WriteLine(line);
+    }
+}
+
+// The loop has completed the last record of the buffer.
+void BufferFull(Machine& m) {
+    ExecutionTrace& t = m.debugger.trace;
+    LoggedInstruction* begin = t.records.data();
     if (t.ringSize == 0) {
-        t.output->WriteLine(TraceLine(record, m.debugger.symbols));
-        return;
+        WriteRecords(m, begin, begin + t.records.size());
+    } else {
+        t.wrapped = true;
     }
-    if (t.ring.size() < t.ringSize) {
-        t.ring.push_back(record);
-        return;
-    }
-    t.ring[t.ringNext] = record;
-    t.ringNext = (t.ringNext + 1) % t.ringSize;
+    m.log.next = begin;
 }
+
+char* Hex(char* out, unsigned value, int digits) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    for (int i = digits - 1; i >= 0; --i) out[digits - 1 - i] = kDigits[(value >> (4 * i)) & 0xF];
+    return out + digits;
+}
+
+// The ring holds the record of the instruction running besides the last N.
+size_t RecordCount(const ExecutionTrace& t) { return t.ringSize ? t.ringSize + 1 : kBlockRecords; }
 
 }  // namespace
 
-// The instruction taken last, with the registers as it left them, once it ran:
-// every instruction takes cycles, so at the same count it has not run yet.
-void CompleteTracedInstruction(Machine& m) {
+bool HoldExecutionTraceRecords(Machine& m) {
     ExecutionTrace& t = m.debugger.trace;
-    if (!t.recording) return;
-    t.recording = false;
-    if (m.cpu.Cycles() == t.running.cycle) return;
-    const CpuState& c = m.cpu;
-    TraceRecord& r = t.running;
-    r.a = c.a;
-    r.x = c.x;
-    r.y = c.y;
-    r.p = StatusOutTable[c.p | kAttentionBit];
-    r.s = c.s;
-    Emit(m, r);
+    try {
+        t.records.assign(RecordCount(t), LoggedInstruction{});
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    t.position = 0;
+    return true;
 }
-
-namespace {
-
-// The instruction about to run.
-void Take(Machine& m) {
-    ExecutionTrace& t = m.debugger.trace;
-    TraceRecord& r = t.running;
-    r.cycle = m.cpu.Cycles();
-    r.address = static_cast<uint16_t>(m.cpu.pc - 1);
-    for (int i = 0; i < 3; ++i) r.bytes[i] = m.Ram()[static_cast<uint16_t>(r.address + i)];
-    t.recording = true;
-}
-
-}  // namespace
 
 void StartExecutionTrace(Machine& m) {
     ExecutionTrace& t = m.debugger.trace;
     if (!t.output || t.on) return;
     t.on = true;
-    RaiseEvent(m, kEventExecutionTrace);
-    Take(m);
-    // The debugger arms the handler itself when it gives the machine back.
-    if (!m.run.debuggerActive) m.cpu.SetAttention();
+    size_t size = RecordCount(t);
+    if (t.records.size() != size) {
+        t.records.assign(size, LoggedInstruction{});
+        t.position = 0;
+    }
+    m.log.next = t.records.data() + t.position;
+    m.log.end = t.records.data() + t.records.size();
+    m.log.full = BufferFull;
+    // The loop begins the record of the instruction about to run as it takes
+    // the new feature, at once or when the debugger gives the machine back.
+    m.cpu.loopFeatures |= kLoopRecord;
 }
 
 void StopExecutionTrace(Machine& m) {
     ExecutionTrace& t = m.debugger.trace;
-    CompleteTracedInstruction(m);
+    if (!t.on) return;
     t.on = false;
-    ClearEvent(m, kEventExecutionTrace);
-}
-
-void ExecutionTraceStep(Machine& m) {
-    ExecutionTrace& t = m.debugger.trace;
-    CompleteTracedInstruction(m);
-    if (!t.on) {
-        ClearEvent(m, kEventExecutionTrace);
-        return;
+    m.cpu.loopFeatures &= static_cast<uint8_t>(~kLoopRecord);
+    LoggedInstruction* begin = t.records.data();
+    if (t.ringSize == 0) {
+        WriteRecords(m, begin, m.log.next);
+        t.position = 0;
+    } else {
+        t.position = static_cast<size_t>(m.log.next - begin);
     }
-    Take(m);
-    m.cpu.SetAttention();  // back here before the next instruction
 }
 
 void FinishExecutionTrace(Machine& m) {
@@ -92,37 +96,73 @@ void FinishExecutionTrace(Machine& m) {
     if (!t.output) return;
     StopExecutionTrace(m);
     if (t.ringSize == 0) return;
-    for (size_t i = 0; i < t.ring.size(); ++i)
-        t.output->WriteLine(TraceLine(t.ring[(t.ringNext + i) % t.ring.size()], m.debugger.symbols));
-    t.ring.clear();
-    t.ringNext = 0;
+    const LoggedInstruction* begin = t.records.data();
+    if (t.wrapped) WriteRecords(m, begin + t.position + 1, begin + t.records.size());
+    WriteRecords(m, begin, begin + t.position);
+    t.records.clear();
+    t.position = 0;
+    t.wrapped = false;
+}
+
+TraceRecord TraceRecordOf(const LoggedInstruction& logged) {
+    TraceRecord r;
+    r.cycle = logged.cycle;
+    r.address = logged.address;
+    std::memcpy(r.bytes, logged.bytes, sizeof r.bytes);
+    r.a = logged.a, r.x = logged.x, r.y = logged.y, r.p = logged.Status(), r.s = logged.s;
+    return r;
 }
 
 std::string TraceLine(const TraceRecord& r, const SymbolTable& symbols) {
+    std::string line;
+    FormatTraceLine(r, symbols, line);
+    return line;
+}
+
+void FormatTraceLine(const TraceRecord& r, const SymbolTable& symbols, std::string& line) {
     // The cycle count fills at least kTraceCycleWidth columns and widens the
     // column for a longer count rather than being cut; the fields after it keep
     // their distances from its end.
-    char text[kTraceCycleDigits + 1];
-    int digits = std::snprintf(text, sizeof text, "%*llu", static_cast<int>(kTraceCycleWidth), static_cast<unsigned long long>(r.cycle));
-    std::string line(text, static_cast<size_t>(digits));
-    size_t shift = line.size() - kTraceCycleWidth;
+    char digits[kTraceCycleDigits];
+    size_t count = 0;
+    for (uint64_t v = r.cycle; count == 0 || v != 0; v /= 10) digits[kTraceCycleDigits - 1 - count++] = static_cast<char>('0' + v % 10);
+    size_t width = std::max(count, kTraceCycleWidth);
+    size_t shift = width - kTraceCycleWidth;
+    line.assign(width - count, ' ');
+    line.append(digits + kTraceCycleDigits - count, count);
+
+    char text[32];
+    char* out = text;
+    *out++ = ' ', *out++ = ' ';
+    out = Hex(out, r.address, 4);
+    *out++ = ' ';
     OpcodeEntry entry = OpcodeTable[r.bytes[0]];
     unsigned length = InstructionLength(entry.Mode());
-    std::snprintf(text, sizeof text, "  %04X ", r.address);
-    line += text;
     for (unsigned i = 0; i < length; ++i) {
-        std::snprintf(text, sizeof text, " %02X", r.bytes[i]);
-        line += text;
+        *out++ = ' ';
+        out = Hex(out, r.bytes[i], 2);
     }
+    line.append(text, static_cast<size_t>(out - text));
     line.resize(shift + kTraceTextColumn, ' ');
-    std::string mnemonic = MnemonicTable[entry.mnemonic];
-    line += mnemonic.substr(0, mnemonic.find_last_not_of(' ') + 1);
+    const char* mnemonic = MnemonicTable[entry.mnemonic];
+    line.append(mnemonic, strnlen(mnemonic, 4));
+    while (line.back() == ' ') line.pop_back();
     std::string operand = OperandText(r.address, r.bytes, symbols);
-    if (!operand.empty()) line += " " + operand;
+    if (!operand.empty()) {
+        line += ' ';
+        line += operand;
+    }
     line.resize(std::max(line.size() + kTraceFieldGap, shift + kTraceRegisterColumn), ' ');
-    char registers[32];
-    std::snprintf(registers, sizeof registers, "A=%02X X=%02X Y=%02X P=%02X S=%02X", r.a, r.x, r.y, r.p, r.s);
-    return line + registers;
+    static constexpr char kRegisters[] = "AXYPS";
+    const uint8_t values[] = {r.a, r.x, r.y, r.p, r.s};
+    out = text;
+    for (int i = 0; i < 5; ++i) {
+        if (i) *out++ = ' ';
+        *out++ = kRegisters[i];
+        *out++ = '=';
+        out = Hex(out, values[i], 2);
+    }
+    line.append(text, static_cast<size_t>(out - text));
 }
 
 }  // namespace a2

@@ -1,13 +1,15 @@
 // The execution trace: one line per instruction run, the cycle it began at, its
 // address, bytes and unassembled text (with labels), then the registers as it
-// left them. Lines are
-// written as the instructions run, or the last N are kept in a ring and written
-// when the program ends.
+// left them. The instruction loop records each instruction compactly
+// (Machine::log); the records are formatted only when they are written, in
+// large blocks as the buffer fills, or, keeping the last N in a ring, when the
+// program ends.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "core/cpu/instruction_log.h"
 #include "core/trace_output.h"
 
 namespace a2 {
@@ -24,29 +26,27 @@ struct TraceRecord {
 
 struct ExecutionTrace {
     TraceOutput* output = nullptr;  // none: no trace can be started
-    size_t ringSize = 0;            // 0: each line is written as its instruction ends
+    size_t ringSize = 0;            // 0: every line is written, a block at a time
     bool on = false;
-    bool recording = false;  // `running` is the instruction about to run or running
-    TraceRecord running;
-    std::vector<TraceRecord> ring;  // once full, the oldest at ringNext
-    size_t ringNext = 0;
+    // The loop's records: a ring of ringSize completed ones and the one running,
+    // or a block written whenever it is full.
+    std::vector<LoggedInstruction> records;
+    size_t position = 0;  // of the running record while the trace is off
+    bool wrapped = false;  // the ring has been filled once
 };
 
+// Before the run, ringSize set: takes the memory of the records, so that no
+// start of the trace can fail for it; false when the host cannot give it.
+bool HoldExecutionTraceRecords(Machine& m);
 // Emulation thread, between two instructions or while the debugger has control:
 // the trace begins with the instruction about to run.
 void StartExecutionTrace(Machine& m);
-// The instruction that ran last is written with the registers as they are now.
+// The lines of the instructions that ran are written (kept, for a ring).
 void StopExecutionTrace(Machine& m);
-// The instruction that ran last is written with the registers as it left them;
-// the debugger calls it as it takes control, before its commands change them.
-void CompleteTracedInstruction(Machine& m);
-// The attention handler of the trace: writes the instruction that ran and takes
-// the one about to run. Also run when the debugger gives the machine back, as
-// its commands may have moved the PC.
-void ExecutionTraceStep(Machine& m);
-// When the program has ended: the last instruction if it ran, then the ring,
-// oldest first.
+// When the program has ended: the ring, oldest first.
 void FinishExecutionTrace(Machine& m);
+
+TraceRecord TraceRecordOf(const LoggedInstruction& logged);
 
 // The columns of a line: the cycle count right-aligned in kTraceCycleWidth (a
 // count of more digits widens it, up to the 20 of any 64-bit count), then two
@@ -59,5 +59,7 @@ inline constexpr size_t kTraceFieldGap = 2;
 inline constexpr size_t kTraceTextColumn = kTraceCycleWidth + kTraceFieldGap + 4 + kTraceFieldGap + 8 + kTraceFieldGap;
 inline constexpr size_t kTraceRegisterColumn = 54;
 std::string TraceLine(const TraceRecord& record, const SymbolTable& symbols);
+// The same line, in place of what line held (its capacity is kept).
+void FormatTraceLine(const TraceRecord& record, const SymbolTable& symbols, std::string& line);
 
 }  // namespace a2

@@ -91,28 +91,28 @@ namespace {
 struct ModeInfo {
     uint8_t length;
     const char* prefix;
-    const char* numberFormat;
+    uint8_t digits;  // of the number in hexadecimal, after a "$"
     const char* suffix;
     bool names;  // the number is an address, which a label can stand for
 };
 
 // Indexed by mode number / 2.
 constexpr ModeInfo kModes[] = {
-    /*  0 undefined     */ {1, "",  "$%02tX", "",    false},
-    /*  2 implied       */ {1, "",  "",       "",    false},
-    /*  4 immediate     */ {2, "#", "$%02tX", "",    false},
-    /*  6 absolute      */ {3, "",  "$%04X",  "",    true},
-    /*  8 zero page     */ {2, "",  "$%02tX", "",    true},
-    /* 10 zero page,X   */ {2, "",  "$%02tX", ",X",  true},
-    /* 12 zero page,Y   */ {2, "",  "$%02tX", ",Y",  true},
-    /* 14 absolute,X    */ {3, "",  "$%04X",  ",X",  true},
-    /* 16 absolute,Y    */ {3, "",  "$%04X",  ",Y",  true},
-    /* 18 (absolute)    */ {3, "(", "$%04X",  ")",   true},
-    /* 20 (zero page)   */ {2, "(", "$%02tX", ")",   true},
-    /* 22 (absolute,X)  */ {3, "(", "$%04X",  ",X)", true},
-    /* 24 (zero page,X) */ {2, "(", "$%02tX", ",X)", true},
-    /* 26 (zero page),Y */ {2, "(", "$%02tX", "),Y", true},
-    /* 28 relative      */ {2, "",  "$%04X",  "",    true},
+    /*  0 undefined     */ {1, "",  2, "",    false},
+    /*  2 implied       */ {1, "",  0, "",    false},
+    /*  4 immediate     */ {2, "#", 2, "",    false},
+    /*  6 absolute      */ {3, "",  4, "",    true},
+    /*  8 zero page     */ {2, "",  2, "",    true},
+    /* 10 zero page,X   */ {2, "",  2, ",X",  true},
+    /* 12 zero page,Y   */ {2, "",  2, ",Y",  true},
+    /* 14 absolute,X    */ {3, "",  4, ",X",  true},
+    /* 16 absolute,Y    */ {3, "",  4, ",Y",  true},
+    /* 18 (absolute)    */ {3, "(", 4, ")",   true},
+    /* 20 (zero page)   */ {2, "(", 2, ")",   true},
+    /* 22 (absolute,X)  */ {3, "(", 4, ",X)", true},
+    /* 24 (zero page,X) */ {2, "(", 2, ",X)", true},
+    /* 26 (zero page),Y */ {2, "(", 2, "),Y", true},
+    /* 28 relative      */ {2, "",  4, "",    true},
 };
 
 const ModeInfo& ModeOf(uint8_t mode) {
@@ -150,15 +150,21 @@ std::string OperandText(uint16_t address, const uint8_t bytes[3], const SymbolTa
     if (mode == kModeRelative) word = BranchTarget(address, bytes[1]);
     const bool byte = mode == kModeUndefined || (info.length == 2 && mode != kModeRelative);
     const uint8_t& byteValue = mode == kModeUndefined ? bytes[0] : bytes[1];
-    std::string body;
+    std::string text = info.prefix;
     if (const std::string* name = info.names ? symbols.NameAt(byte ? byteValue : word) : nullptr) {
-        body = *name;
         size_t room = width - std::min(width, std::strlen(info.prefix) + std::strlen(info.suffix));
-        if (body.size() > room) body = body.substr(0, room == 0 ? 0 : room - 1) + "~";
+        if (name->size() > room)
+            text.append(*name, 0, room == 0 ? 0 : room - 1).push_back('~');
+        else
+            text += *name;
     } else {
-        body = FormatToString(info.numberFormat, {byte ? static_cast<const void*>(&byteValue) : &word});
+        // Formatted by hand: the trace formats an operand for every line it writes.
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        unsigned value = byte ? byteValue : word;
+        text.push_back('$');
+        for (int shift = 4 * (info.digits - 1); shift >= 0; shift -= 4) text.push_back(kHex[(value >> shift) & 0xF]);
     }
-    return info.prefix + body + info.suffix;
+    return text + info.suffix;
 }
 
 std::optional<uint16_t> EffectiveAddress(Machine& m, uint8_t mode, uint16_t operandAddress, uint8_t x, uint8_t y) {

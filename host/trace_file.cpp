@@ -40,6 +40,8 @@ std::unique_ptr<TraceFile> TraceFile::Open(const std::string& path, std::string&
         ::close(fd);
         return nullptr;
     }
+    // A trace writes millions of lines a second: few, large writes.
+    std::setvbuf(file, nullptr, _IOFBF, 1 << 20);
     return std::unique_ptr<TraceFile>(new TraceFile(file));
 }
 
@@ -50,7 +52,8 @@ TraceFile::~TraceFile() {
 
 void TraceFile::WriteLine(std::string_view line) {
     if (!file_ || failure_) return;
-    if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fputc('\n', file_) == EOF)
+    // Only the emulation thread writes: the stream's lock is not needed.
+    if (::fwrite_unlocked(line.data(), 1, line.size(), file_) != line.size() || ::fputc_unlocked('\n', file_) == EOF)
         failure_ = errno ? errno : EIO;
 }
 

@@ -4,7 +4,7 @@
 
 #include "console/text_screen.h"
 #include "pc/text_font.h"
-#include "video/monitor_picture.h"
+#include "pc/monitor_renderer.h"
 
 namespace a2 {
 

@@ -2,10 +2,13 @@
 
 #include <cstring>
 
+#include "core/cpu/cpu_cycles.h"
 #include "core/machine.h"
 #include "video/video_internal.h"
 
 namespace a2 {
+
+bool FlashInvertedAt(uint64_t cycles) { return cycles % kCpuHz >= kCpuHz / 2; }
 
 void CaptureMonitorPicture(Machine& m, ScreenImage& image) {
     // A slot that held another layout may hold anything beyond the pages.

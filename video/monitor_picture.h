@@ -1,41 +1,20 @@
-// The Apple's picture as a monitor shows it, drawn from the Apple's memory and
-// soft switches when a frame is taken, not from a PC adapter: hi-res at 560
-// half-pixels a line (bit 7 delays a byte's pixels by half a pixel), lo-res in
-// the monitor's sixteen hues, text white (or the monochrome monitor's colour)
-// on black, flashing characters inverted every other half second of emulated
-// time. The 280 x 192 picture is centred in a 640 x 480 frame, two frame rows
-// a line, with a black border.
+// The Apple's picture as a monitor shows it, taken from the Apple's memory and
+// soft switches when a frame is taken, not from a PC adapter; the presenter
+// renders it (pc/monitor_renderer.h).
 #pragma once
 #include <cstdint>
 
-#include "pc/adapter_choice.h"
-#include "pc/frame_renderer.h"
+#include "pc/monitor_renderer.h"
 #include "pc/screen_image.h"
 
 namespace a2 {
 
 struct Machine;
 
-inline constexpr int kMonitorFrameWidth = 640;
-inline constexpr int kMonitorFrameHeight = 480;
-inline constexpr int kMonitorPictureLeft = 40;  // (640 - 560) / 2
-inline constexpr int kMonitorPictureTop = 48;   // (480 - 2 x 192) / 2
-inline constexpr int kMonitorDots = 560;        // half-pixels a line
-
-// Where the pages are in ScreenImage::data.
-inline constexpr int kMonitorTextData = 0;
-inline constexpr int kMonitorHiresData = 0x400;
-
 // Flashing characters show inverted in the second half of every second.
 bool FlashInvertedAt(uint64_t cycles);
 
 // The picture for DisplayState now: the pages shown, the state, the flash phase.
 void CaptureMonitorPicture(Machine& m, ScreenImage& image);
-
-// An AppleMonitor image as RGB, 640 x 480.
-void RenderMonitorFrame(const ScreenImage& image, RgbFrame& frame);
-
-// The colours the renderer gives, for the documents and the tests' messages.
-uint32_t MonitorLoresColour(int colour);
 
 }  // namespace a2

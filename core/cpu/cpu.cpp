@@ -5,6 +5,7 @@
 #include "core/cpu/cpu_cycles.h"
 #include "core/cpu/cpu_escapes.h"
 #include "core/cpu/instruction_bytes.h"
+#include "core/cpu/instruction_log.h"
 #include "core/machine.h"
 #include "core/cpu/status_tables.h"
 
@@ -40,11 +41,26 @@ void SetProgramCounter(Machine& m, uint16_t target) {
 // once. A routine that has set pc itself (jumps, taken branches, returns from
 // interrupts) ends in NextFromProgramCounter instead, pc pointing at the next
 // opcode.
-#define NextAfter(cycles, bytes)                                                     \
+//
+// With kLoopWatchCode the tail asks for attention when the next instruction
+// stands in a code page the breakpoint check must see: a jump, a branch or a
+// return may land anywhere, running on enters a page only past its end. With
+// kLoopRecord it completes the log record of the instruction that ran and
+// begins the next one's.
+#define NextAfter(cycles, bytes, transfer)                                          \
     do {                                                                             \
         constexpr size_t kSkipped = bytes;                                           \
         static_assert(kSkipped <= 2, "the pass has entries for 0-2 bytes");          \
         budget -= cycles;                                                            \
+        if constexpr (kFeatures & kLoopWatchCode) {                                  \
+            size_t at = pc + kSkipped;                                               \
+            if ((transfer || static_cast<uint8_t>(at) <= kSkipped) &&                \
+                m.memory.codeWatch[(at >> 8) & 0xFF]) [[unlikely]] {                 \
+                cpu.budget = budget;                                                 \
+                cpu.SetAttention();                                                  \
+                budget = cpu.budget;                                                 \
+            }                                                                        \
+        }                                                                            \
         if (budget < 0) [[unlikely]] {                                               \
             if constexpr (kSkipped == 2)                                             \
                 goto attentionPassPastTwo;                                           \
@@ -53,15 +69,18 @@ void SetProgramCounter(Machine& m, uint16_t target) {
             else                                                                     \
                 goto attentionPass;                                                  \
         }                                                                            \
+        if constexpr (kFeatures & kLoopRecord) logBoundary(pc + kSkipped);           \
         unsigned next = mem[pc + kSkipped];                                          \
         pc += kSkipped + 1;                                                          \
         goto* dispatch[next];                                                        \
     } while (false)
-#define NextSteppingOver(ranOpcode, bytes) NextAfter(CycleTable[ranOpcode], bytes)
+#define NextSteppingOver(ranOpcode, bytes) NextAfter(CycleTable[ranOpcode], bytes, false)
 #define NextInstruction(ranOpcode) NextSteppingOver(ranOpcode, InstructionBytes[ranOpcode] - 1)
-#define NextFromProgramCounter(ranOpcode) NextSteppingOver(ranOpcode, 0)
+#define NextFromProgramCounter(ranOpcode) NextAfter(CycleTable[ranOpcode], 0, true)
 // A taken branch takes a cycle more (BRA's count has it already).
-#define NextAfterBranch(ranOpcode) NextAfter(CycleTable[ranOpcode] + 1, 0)
+#define NextAfterBranch(ranOpcode) NextAfter(CycleTable[ranOpcode] + 1, 0, true)
+// RTS steps over the last byte of its JSR.
+#define NextAfterReturn(ranOpcode) NextAfter(CycleTable[ranOpcode], 1, true)
 
 #define A2_LAMBDA_INLINE __attribute__((always_inline))
 
@@ -78,7 +97,12 @@ A2_ALWAYS_INLINE uint16_t WordAt(const uint8_t* mem, uint16_t at) {
 
 }  // namespace
 
-void RunInstructions(Machine& m) {
+namespace {
+
+// The instruction stream with the features given; returns when the host asks
+// the machine to stop or, at an attention pass, when other features are wanted.
+template <uint8_t kFeatures>
+void RunLoop(Machine& m) {
     // One routine per opcode, laid out by the opcode's high nibble (rows) and low
     // nibble (columns). Mode suffixes: imm #nn, zp nn, zpx nn,X, zpy nn,Y, abs nnnn,
     // abx nnnn,X, aby nnnn,Y, izx (nn,X), izy (nn),Y, izp (nn), ind (nnnn),
@@ -147,6 +171,23 @@ void RunInstructions(Machine& m) {
         cpu.a = a, cpu.x = x, cpu.y = y, cpu.s = s, cpu.pc = static_cast<uint16_t>(pc);
         cpu.p = f.Pack();
         cpu.budget = budget;
+    };
+
+    // The registers as the instruction that ran left them, then the start of the
+    // one at `at`.
+    auto logBoundary = [&](size_t at) A2_LAMBDA_INLINE {
+        LoggedInstruction* r = m.log.next;
+        r->a = a, r->x = x, r->y = static_cast<uint8_t>(y), r->s = s;
+        r->nz = static_cast<uint16_t>(f.nz), r->carry = static_cast<uint8_t>(f.carry), r->overflow = f.overflow,
+        r->modes = f.modes;
+        if (++r == m.log.end) [[unlikely]] {
+            m.log.full(m);
+            r = m.log.next;
+        }
+        r->cycle = cpu.deadline - 1 - static_cast<uint64_t>(budget);
+        r->address = static_cast<uint16_t>(at);
+        r->bytes[0] = mem[at], r->bytes[1] = mem[at + 1], r->bytes[2] = mem[at + 2];
+        m.log.next = r;
     };
 
     // Dispatched data accesses. Plain pages are served inline: the result is the
@@ -257,6 +298,7 @@ void RunInstructions(Machine& m) {
 
     // No routine needs the opcode it was dispatched for, so no register holds it.
     loadRegisters();
+    if constexpr (kFeatures & kLoopRecord) BeginLoggedInstruction(m);
     goto* dispatch[cpu.opcode];
 
     // The tail of a routine with operands comes here with pc still on them.
@@ -269,9 +311,11 @@ attentionPass:
     // has to be kept on its way.
     cpu.opcode = mem[pc++];
     storeRegisters();
+    if constexpr (kFeatures & kLoopRecord) CompleteLoggedInstruction(m);
     AttentionDispatcher(m);
     loadRegisters();
-    if (m.host.quitRequested.load()) return;
+    if (m.host.quitRequested.load() || cpu.loopFeatures != kFeatures) return;
+    if constexpr (kFeatures & kLoopRecord) BeginLoggedInstruction(m);
     goto* dispatch[cpu.opcode];
 
     // Loads.
@@ -463,7 +507,7 @@ JMP_ind: pc = WordAt(mem, fetchWord()); NextFromProgramCounter(0x6C);
 JMP_iax: pc = WordAt(mem, static_cast<uint16_t>(fetchWord() + x)); NextFromProgramCounter(0x7C);
 JSR: { uint16_t target = fetchWord(); pushWord(static_cast<uint16_t>(pc + 1)); pc = target; } NextFromProgramCounter(0x20);
 // JSR pushed the address of its last byte, which the return steps over.
-RTS: pc = pullWord(); NextSteppingOver(0x60, 1);
+RTS: pc = pullWord(); NextAfterReturn(0x60);
 
     // Break and return. BRK keeps D and the held B bit; it pushes B as 1.
 BRK:
@@ -574,6 +618,39 @@ HOST:
     UNDEFINED_ROUTINE(4, 2, 0x22)
     UNDEFINED_ROUTINE(4, 8, 0x5C)
 #undef UNDEFINED_ROUTINE
+}
+
+}  // namespace
+
+void BeginLoggedInstruction(Machine& m) {
+    LoggedInstruction* r = m.log.next;
+    uint16_t at = CurrentInstructionAddress(m.cpu.pc);
+    r->cycle = m.cpu.Cycles();
+    r->address = at;
+    for (int i = 0; i < 3; ++i) r->bytes[i] = m.memory.apple[static_cast<uint16_t>(at + i)];
+}
+
+void CompleteLoggedInstruction(Machine& m) {
+    const CpuState& c = m.cpu;
+    LoggedInstruction* r = m.log.next;
+    LiveFlags f;
+    f.Unpack(c.p);
+    r->a = c.a, r->x = c.x, r->y = c.y, r->s = c.s;
+    r->nz = static_cast<uint16_t>(f.nz), r->carry = static_cast<uint8_t>(f.carry), r->overflow = f.overflow,
+    r->modes = f.modes;
+    if (++m.log.next == m.log.end) m.log.full(m);
+}
+
+void RunInstructions(Machine& m) {
+    for (;;) {
+        switch (m.cpu.loopFeatures) {
+            case 0: RunLoop<0>(m); break;
+            case kLoopWatchCode: RunLoop<kLoopWatchCode>(m); break;
+            case kLoopRecord: RunLoop<kLoopRecord>(m); break;
+            default: RunLoop<kLoopWatchCode | kLoopRecord>(m); break;
+        }
+        if (m.host.quitRequested.load()) return;
+    }
 }
 
 }  // namespace a2

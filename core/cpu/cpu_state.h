@@ -29,12 +29,20 @@ enum AttentionWord : uint8_t {
     kHostAttention = 0x02,
 };
 
+// The instruction loop's optional work (CpuState::loopFeatures); the loop
+// without any is the fastest.
+enum LoopFeature : uint8_t {
+    kLoopWatchCode = 0x01,  // attention on entering a page of MemoryMap::codeWatch
+    kLoopRecord = 0x02,     // every instruction recorded in Machine::log
+};
+
 struct CpuState {
     uint8_t a = 0, x = 0, y = 0, s = 0xFF;
     uint8_t p = 0;       // internal layout; bit 5 is always 0 here (see attention)
     uint16_t pc = 0;     // fetched ahead: points past the opcode of the next instruction
     uint8_t opcode = 0;  // the selected routine, InstructionTable[opcode]
     std::atomic<uint8_t> attention{0};
+    uint8_t loopFeatures = 0;  // LoopFeature bits; changed only at instruction boundaries
 
     // Emulated time. The instruction stream counts each instruction's cycles off
     // a budget that runs out at the deadline; at the first instruction boundary

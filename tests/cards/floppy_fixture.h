@@ -134,8 +134,9 @@ protected:
             last[1] = last[2];
             last[2] = Read(kSwitchShiftData);
         }
-        std::vector<uint8_t> field(format.secondaryCount + 256);
-        for (auto& n : field) n = Read(kSwitchShiftData);
+        // The decoder takes a whole track's ring; the field, its checksum and epilogue start it.
+        std::vector<uint8_t> field(format.trackLength);
+        for (int n = 0; n < format.secondaryCount + 256 + 3; ++n) field[n] = Read(kSwitchShiftData);
         uint8_t work[512];
         std::vector<uint8_t> data(256);
         DecodeDataField(format, field.data(), 0, work, data.data());

@@ -8,6 +8,7 @@
 
 #include "core/attention.h"
 #include "core/cpu/cpu.h"
+#include "debugger/breakpoints.h"
 #include "debugger/execution_trace.h"
 #include "tests/debugger/debugger_fixture.h"
 
@@ -55,13 +56,23 @@ TEST_F(ResetWithEvents, AloneTheResetLeavesNothingToCheck) {
 }
 
 TEST_F(ResetWithEvents, BreakpointChecksGoOnWithTheResetCode) {
-    // Armed elsewhere: not hit, but every following instruction is checked.
-    m.debugger.executeList.address[0] = 0x1234;
-    m.debugger.executeList.count = 1;
-    Pass(kEventBreakpoints);
-    EXPECT_EQ(Pc(), kResetCode);
-    EXPECT_TRUE(AttentionSet());
-    EXPECT_NE(m.attention.flags.load() & kEventBreakpoints, 0);
+    struct Case {
+        uint16_t breakpoint;
+        bool checkedNext;
+    };
+    // In the reset code's page, past its first instruction: every following
+    // instruction there is checked. In a page the reset code does not run in:
+    // nothing is checked until the PC enters that page.
+    for (Case c : {Case{kResetCode + 2, true}, Case{0x1234, false}}) {
+        m.debugger.breakpoints[0] = {kBreakpointInUse | kBreakpointEnabled | kExecuteBreakpoint, c.breakpoint, 0};
+        ArmBreakpoints(m);
+        SetProgramCounter(m, kRunning);
+        Pass(kEventBreakpoints);
+        EXPECT_EQ(Pc(), kResetCode);
+        EXPECT_EQ(AttentionSet(), c.checkedNext) << std::hex << c.breakpoint;
+        EXPECT_NE(m.attention.flags.load() & kEventBreakpoints, 0);
+        DisarmBreakpoints(m);
+    }
 }
 
 TEST_F(ResetWithEvents, SingleStepsGoOnWithTheResetCode) {
@@ -73,22 +84,30 @@ TEST_F(ResetWithEvents, SingleStepsGoOnWithTheResetCode) {
     EXPECT_TRUE(AttentionSet()) << "the reset code's first instruction is stepped";
 }
 
-TEST_F(ResetWithEvents, TheTraceDropsTheInstructionThatNeverRanAndTakesTheResetCode) {
+TEST_F(ResetWithEvents, TheTraceDropsTheInstructionThatNeverRanAndGoesOnWithTheResetCode) {
     Lines out;
     m.debugger.trace.output = &out;
-    m.run.debuggerActive = true;  // started as from the debugger: no attention of its own
+    // The reset code ends in $DB, an undefined opcode, whose debugger event here
+    // ends the run.
+    Poke(kResetCode + 3, {0xDB});
+    m.attention.handlers[2] = [](Machine& machine) {
+        ClearEvent(machine, kEventDebugger);
+        machine.host.quitRequested = true;
+    };
     StartExecutionTrace(m);
-    m.run.debuggerActive = false;
-    m.cpu.SetDeadline(m.cpu.Cycles() + 100);
-    m.cpu.budget -= 2;  // the INX ran
-    SetProgramCounter(m, kRunning + 1);
-    Pass(0);
-    ASSERT_EQ(out.lines.size(), 1u) << "only the INX that ran";
-    EXPECT_EQ(out.lines[0].substr(12), "0800  E8        INX                       A=12 X=00 Y=00 P=20 S=80");
-    EXPECT_TRUE(m.debugger.trace.recording);
-    EXPECT_EQ(m.debugger.trace.running.address, kResetCode);
-    EXPECT_EQ(m.debugger.trace.running.bytes[0], 0xA9);
-    EXPECT_TRUE(AttentionSet());
+    // The reset comes at the boundary after the first INX.
+    RaiseEvent(m, kEventReset);
+    m.cpu.SetAttention();
+    RunInstructions(m);
+    FinishExecutionTrace(m);
+    std::vector<std::string> lines;
+    for (const std::string& line : out.lines) lines.push_back(line.substr(12));
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "0800  E8        INX                       A=12 X=01 Y=00 P=20 S=80",
+                         "FF00  A9 01     LDA #$01                  A=01 X=00 Y=00 P=20 S=FF",
+                         "FF02  EA        NOP                       A=01 X=00 Y=00 P=20 S=FF",
+                         "FF03  DB        DB $DB                    A=01 X=00 Y=00 P=20 S=FF",
+                     }));
 }
 
 }  // namespace

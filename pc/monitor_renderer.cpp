@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "core/cpu/cpu_cycles.h"
+#include "pc/monitor_renderer.h"
+
 #include "pc/text_font.h"
 #include "video/hires_layout.h"
-#include "video/monitor_picture.h"
 #include "video/text_display.h"
 #include "video/video_state.h"
 
@@ -135,8 +135,6 @@ void HiresLine(const ScreenImage& image, int y, bool colour, uint32_t tint, DotL
 }
 
 }  // namespace
-
-bool FlashInvertedAt(uint64_t cycles) { return cycles % kCpuHz >= kCpuHz / 2; }
 
 uint32_t MonitorLoresColour(int colour) { return kLoresColours[colour & 15]; }
 

@@ -1,0 +1,78 @@
+// Execute breakpoints cost nothing while the program runs in other pages: the
+// check sees a page only once the PC enters it. Entered once, after millions of
+// instructions elsewhere, by every way a program can get there, the breakpoint
+// still stops at the first instruction there.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "running_machine.h"
+
+namespace a2 {
+namespace {
+
+using testing::RunningMachine;
+
+constexpr uint16_t kStart = 0x0FFF;
+
+// 0FFF: $0B stops in the debugger at $1000. $1000 counts down about two
+// million instructions in page $10, then the way in under test begins at $100E.
+// $2000: five NOPs and JMP $2005.
+std::vector<uint8_t> Program(std::vector<uint8_t> wayIn, uint16_t wayInAt, std::vector<uint8_t> atWayIn = {}) {
+    std::vector<uint8_t> program(0x2008 - kStart, 0xEA);
+    auto put = [&](uint16_t address, const std::vector<uint8_t>& bytes) {
+        std::copy(bytes.begin(), bytes.end(), program.begin() + (address - kStart));
+    };
+    put(kStart, {0x0B});
+    put(0x1000, {0xA9, 0x10, 0x85, 0xF0,    // LDA #$10, STA $F0
+                 0xA0, 0x00,                // outer: LDY #0
+                 0xA2, 0x00,                // middle: LDX #0
+                 0xCA, 0xD0, 0xFD,          // inner: DEX, BNE inner
+                 0x88, 0xD0, 0xF8,          // DEY, BNE middle
+                 0xC6, 0xF0, 0xD0, 0xF2});  // DEC $F0, BNE outer
+    put(0x1012, wayIn);
+    if (!atWayIn.empty()) put(wayInAt, atWayIn);
+    put(0x2005, {0x4C, 0x05, 0x20});
+    return program;
+}
+
+struct PageCase {
+    const char* name;
+    std::vector<uint8_t> program;
+    const char* breakpoint;
+    const char* stopsAt;
+};
+
+TEST(BreakpointPages, APageEnteredOnceAfterMillionsOfInstructionsElsewhereStopsAtItsFirstInstruction) {
+    const PageCase cases[] = {
+        {"JMP", Program({0x4C, 0x00, 0x20}, 0), "BP 2000 E", "PC=2000"},
+        {"JSR", Program({0x20, 0x00, 0x20}, 0), "BP 2000 E", "PC=2000"},
+        {"JMP (ind)", Program({0xA9, 0x00, 0x8D, 0x00, 0x03, 0xA9, 0x20, 0x8D, 0x01, 0x03, 0x6C, 0x00, 0x03}, 0),
+         "BP 2000 E", "PC=2000"},
+        {"JMP (abs,X)", Program({0xA9, 0x00, 0x8D, 0x02, 0x03, 0xA9, 0x20, 0x8D, 0x03, 0x03, 0xA2, 0x02, 0x7C, 0x00, 0x03}, 0),
+         "BP 2000 E", "PC=2000"},
+        {"RTS", Program({0xA9, 0x1F, 0x48, 0xA9, 0xFF, 0x48, 0x60}, 0), "BP 2000 E", "PC=2000"},
+        {"RTI", Program({0xA9, 0x20, 0x48, 0xA9, 0x00, 0x48, 0x08, 0x40}, 0), "BP 2000 E", "PC=2000"},
+        {"BRA", Program({0x4C, 0x80, 0x1F}, 0x1F80, {0x80, 0x7E}), "BP 2000 E", "PC=2000"},
+        {"BEQ", Program({0x4C, 0x80, 0x1F}, 0x1F80, {0xF0, 0x7E}), "BP 2000 E", "PC=2000"},
+        // Running on from the page before: NOPs up to $1FFF, and a three-byte
+        // instruction whose last bytes lie in the page.
+        {"running on", Program({0x4C, 0xF0, 0x1F}, 0), "BP 2000 E", "PC=2000"},
+        {"running on over a page end", Program({0x4C, 0xF0, 0x1F}, 0x1FFE, {0xAD, 0x00, 0x03}), "BP 2001 E",
+         "PC=2001"},
+        // Every instruction in a page that holds one is checked.
+        {"later in the page", Program({0x4C, 0x00, 0x20}, 0), "BP 2003 E", "PC=2003"},
+    };
+    for (const PageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunningMachine r(kStart, c.program);
+        r.ExpectScreen("PC=1000");
+        r.Command(c.breakpoint, c.breakpoint);
+        r.Command("X", c.stopsAt);
+        EXPECT_EQ(r.m.Ram()[0xF0], 0) << "stopped before the count ran out";
+    }
+}
+
+}  // namespace
+}  // namespace a2
