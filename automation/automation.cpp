@@ -57,6 +57,15 @@ std::optional<int> Automation::Prepare(const std::string& script, double timeout
     return std::nullopt;
 }
 
+std::vector<std::string> Automation::StepFiles(bool written) const {
+    std::vector<std::string> files;
+    for (const ScriptStep& step : steps_) {
+        bool writes = step.kind == ScriptStep::Kind::Screenshot || (step.kind == ScriptStep::Kind::Screen && step.text != "-");
+        if (written ? writes : step.kind == ScriptStep::Kind::Load) files.push_back(step.text);
+    }
+    return files;
+}
+
 std::string Automation::TimeOutMessage() const {
     std::ostringstream message;
     message << "timed out after " << timeoutSeconds_ << (timeoutSeconds_ == 1 ? " second" : " seconds");
@@ -76,6 +85,8 @@ void Automation::Start(const std::atomic<bool>& ended) {
             MachineScriptHost host(machine_, screen_, *ended_, MachineScriptHost::Time::Steps);
             std::string failure;
             AwaitFirstStop(machine_);
+            // Asked to end at the start (a signal, an output refused): no step runs.
+            if (machine_.host.quitRequested.load()) return;
             switch (RunScript(steps_, host, failure)) {
                 case ScriptResult::Failed: Fail(failure); break;
                 case ScriptResult::Quit: PostQuit(machine_); break;
