@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "core/cpu/cpu_state.h"
 #include "core/machine.h"
@@ -44,14 +45,27 @@ char* Hex(char* out, unsigned value, int digits) {
     return out + digits;
 }
 
+// The ring holds the record of the instruction running besides the last N.
+size_t RecordCount(const ExecutionTrace& t) { return t.ringSize ? t.ringSize + 1 : kBlockRecords; }
+
 }  // namespace
+
+bool HoldExecutionTraceRecords(Machine& m) {
+    ExecutionTrace& t = m.debugger.trace;
+    try {
+        t.records.assign(RecordCount(t), LoggedInstruction{});
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    t.position = 0;
+    return true;
+}
 
 void StartExecutionTrace(Machine& m) {
     ExecutionTrace& t = m.debugger.trace;
     if (!t.output || t.on) return;
     t.on = true;
-    // The ring holds the record of the instruction running besides the last N.
-    size_t size = t.ringSize ? t.ringSize + 1 : kBlockRecords;
+    size_t size = RecordCount(t);
     if (t.records.size() != size) {
         t.records.assign(size, LoggedInstruction{});
         t.position = 0;

@@ -36,6 +36,9 @@ struct ExecutionTrace {
     bool wrapped = false;  // the ring has been filled once
 };
 
+// Before the run, ringSize set: takes the memory of the records, so that no
+// start of the trace can fail for it; false when the host cannot give it.
+bool HoldExecutionTraceRecords(Machine& m);
 // Emulation thread, between two instructions or while the debugger has control:
 // the trace begins with the instruction about to run.
 void StartExecutionTrace(Machine& m);
