@@ -27,6 +27,7 @@
 #include "automation/screen_access.h"
 #include "host/option_files.h"
 #include "app/options.h"
+#include "app/run_files.h"
 #include "window/audio.h"
 #include "window/host_input.h"
 #include "window/window.h"
@@ -93,10 +94,29 @@ std::unique_ptr<TraceFile> OpenTrace(const Options& options, Machine& m) {
         Tell("trace " + options.traceFile + ": " + error);
         return nullptr;
     }
-    ExecutionTrace& t = m.debugger.trace;
-    t.output = trace.get();
-    t.ringSize = options.traceLast;
+    m.debugger.trace.output = trace.get();
     return trace;
+}
+
+// Once start-up has opened the machine's files, before anything is written: an
+// output file that is one of the run's inputs ends the run with status 2, the
+// trace and the screenshot unwritten and no step of the script run.
+bool OutputsAreNoInputs(const Options& options, const Automation& automation, const TraceFile* trace, Machine& m) {
+    std::vector<RunFile> outputs, inputs = RunInputFiles(options, m);
+    if (trace && trace->RegularFileDescriptor() >= 0)
+        if (std::optional<RunFile> file = FileOn("trace " + options.traceFile, trace->RegularFileDescriptor()))
+            outputs.push_back(*file);
+    if (!options.screenshot.empty()) AddFileAt(outputs, "screenshot " + options.screenshot, options.screenshot);
+    for (const std::string& name : automation.StepFiles(true)) AddFileAt(outputs, "script output " + name, name);
+    for (const std::string& name : automation.StepFiles(false)) AddFileAt(inputs, name, name);
+    std::string clash = OutputOverInput(outputs, inputs);
+    if (clash.empty()) return true;
+    Tell(clash);
+    m.video.screenshotPath.clear();
+    m.debugger.trace.output = nullptr;
+    m.host.exitStatus = kExitBadOption;
+    PostQuit(m);
+    return false;
 }
 
 // The emulation thread; one that still runs when the host side ends early (an
@@ -149,6 +169,7 @@ int Run(const Options& options, Machine& machine) {
     for (const auto& image : options.hardDisks) machine.hostStart.hardDiskImages.push_back({image.slot, typed(image.file)});
     for (int slot = 0; slot < 8; ++slot)
         if (options.emptySlots & (1 << slot)) LeaveDefaultSlotEmpty(machine, slot);
+    machine.hostStart.cpuChip = options.cpuChip;
     SerialPortSet serialPorts(std::to_array(options.com));
     if (serialPorts.PseudoTerminalFailed()) return ResourceFailure(serialPorts.Error());
     if (!serialPorts.Error().empty()) {
@@ -188,13 +209,19 @@ int Run(const Options& options, Machine& machine) {
     if (std::optional<int> status = automation.Prepare(options.script, options.timeoutSeconds,
                                                        !options.traceFile.empty(), signals.ArrivedDescriptor()))
         return *status;
+    // The records' memory is taken before the trace is opened, so that nothing is written when it fails.
+    machine.debugger.trace.ringSize = options.traceLast;
+    if (!options.traceFile.empty() && !HoldExecutionTraceRecords(machine))
+        return ResourceFailure("cannot hold the last " + std::to_string(options.traceLast) + " instructions (--trace-last)");
     std::unique_ptr<TraceFile> trace = OpenTrace(options, machine);
     if (!options.traceFile.empty() && !trace) return kExitBadOption;
     const bool traceFromStart = trace && !automation.ControlsTrace();
-    machine.hostStart.started = [&serialPorts, &machine, traceFromStart] {
+    machine.hostStart.started = [&serialPorts, &machine, &options, &automation, &trace, traceFromStart] {
+        if (!OutputsAreNoInputs(options, automation, trace.get(), machine)) return;
         // A notice for the user, kept apart from the emulated program's output.
         std::string list = serialPorts.PseudoTerminalList();
         WriteStandardError(list.data(), list.size());
+        if (trace) trace->Begin();
         if (traceFromStart) StartExecutionTrace(machine);
     };
 
@@ -213,7 +240,11 @@ int Run(const Options& options, Machine& machine) {
     if (trace) {
         FinishExecutionTrace(machine);
         std::string error;
-        if (!trace->Close(error)) Tell("trace " + options.traceFile + ": " + error);
+        if (!trace->Close(error)) {
+            Tell("trace " + options.traceFile + ": " + error);
+            // As a screenshot that cannot be written: the run failed, unless worse happened.
+            if (exitCode == kExitSuccess) exitCode = kExitAutomationFailed;
+        }
     }
     standardOutput.Finish();
     return exitCode;
