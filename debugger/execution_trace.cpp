@@ -19,7 +19,17 @@ void WriteRecords(Machine& m, const LoggedInstruction* first, const LoggedInstru
     ExecutionTrace& t = m.debugger.trace;
     std::string line;
     line.reserve(128);
+    const SourceLines& sources = m.debugger.sources;
     for (const LoggedInstruction* r = first; r != last; ++r) {
+        if (t.showSource) {
+            // Code without a line (a library's) between two instructions of one
+            // line does not name it again.
+            int32_t id = sources.LineId(r->address);
+            if (id >= 0 && id != t.lastSourceLine) {
+                t.output->WriteLine(sources.LineText(r->address));
+                t.lastSourceLine = id;
+            }
+        }
         FormatTraceLine(TraceRecordOf(*r), m.debugger.symbols, line);
         t.output->WriteLine(line);
     }
@@ -49,6 +59,7 @@ void StartExecutionTrace(Machine& m) {
     ExecutionTrace& t = m.debugger.trace;
     if (!t.output || t.on) return;
     t.on = true;
+    t.lastSourceLine = -1;  // a trace that begins again names its first line
     // The ring holds the record of the instruction running besides the last N.
     size_t size = t.ringSize ? t.ringSize + 1 : kBlockRecords;
     if (t.records.size() != size) {
@@ -83,6 +94,7 @@ void FinishExecutionTrace(Machine& m) {
     StopExecutionTrace(m);
     if (t.ringSize == 0) return;
     const LoggedInstruction* begin = t.records.data();
+    t.lastSourceLine = -1;
     if (t.wrapped) WriteRecords(m, begin + t.position + 1, begin + t.records.size());
     WriteRecords(m, begin, begin + t.position);
     t.records.clear();
