@@ -34,9 +34,10 @@ enum PullUpSignal : uint8_t {
 
 SerialCardState& SerialCard(Machine& m, int slot);
 
-uint8_t ReadStatus(SerialCardState& card);
-void WriteCommand(SerialCardState& card, uint8_t value);
-void WriteControl(SerialCardState& card, uint8_t value);
+// Each at the machine's cycle count, the UART's time.
+uint8_t ReadStatus(SerialCardState& card, uint64_t cycle);
+void WriteCommand(SerialCardState& card, uint8_t value, uint64_t cycle);
+void WriteControl(SerialCardState& card, uint8_t value, uint64_t cycle);
 void SelectSerialRom(Machine& m, int slot);
 
 // A register write of the card's low nibble x, as the program's own write.

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/cpu/cpu_chip.h"
+
 namespace a2 {
 
 struct RunControl {
@@ -13,6 +15,7 @@ struct RunControl {
     bool cpuTypeMixed = false;
     bool cpuModeEnhanced = false;
     bool configurationInProgress = false;
+    CpuChip cpuChip = CpuChip::Debug;  // [CPU] CHIP
 };
 
 }  // namespace a2

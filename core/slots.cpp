@@ -37,6 +37,8 @@ void InitSlotTable(Machine& m) {
     m.slots.table.expWrite[8] = StoreByteWrite;
 }
 
+void LeaveDefaultSlotEmpty(Machine& m, int slot) { CopyRoutines(m.slots.table, slot, *DeviceTypes[kDeviceEmpty]); }
+
 void InstallDevice(Machine& m, int slot, int type) {
     CopyRoutines(m.slots.table, slot, *DeviceTypes[type]);
     m.config.cursor = m.slots.table.configure[slot](m, slot, m.config.cursor);

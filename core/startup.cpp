@@ -9,6 +9,7 @@
 
 #include "cards/drive_attach.h"
 #include "cards/floppy_controller.h"
+#include "cards/hard_disk.h"
 #include "config/configuration.h"
 #include "core/clock.h"
 #include "core/cpu/cpu.h"
@@ -51,7 +52,9 @@ void StartUp(Machine& m) {
     std::memset(m.Ram() + 0xC000, 0, 0x1000);
     LoadSystemRom(m);
     ReadConfiguration(m);
+    if (m.hostStart.cpuChip) m.run.cpuChip = *m.hostStart.cpuChip;
     OpenDiskImages(m);
+    OpenHardDiskImages(m);
     std::memset(m.Ram(), 0, 0xC000);
     HookInterrupts(m);
     InitDisplay(m);
@@ -101,7 +104,7 @@ void FatalError(Machine& m, int number, std::string_view detail) {
 }
 
 void ShutDown(Machine& m) {
-    const bool diskDataLost = FlushAllDrives(m) > 0;
+    const bool diskDataLost = FlushAllDrives(m) + FlushAllHardDisks(m) > 0;
     if (m.run.vectorsHooked) {
         if (InterruptSource* source = m.platform.interrupts) {
             source->SetNormalTimer();

@@ -3,9 +3,14 @@
 // thread turns them into a square wave at the device's rate, a short latency
 // behind the emulation. Pitch and rhythm come from the cycle counts alone: each
 // sample the device takes moves the renderer on by a sample's worth of emulated
-// time, bent by at most a quarter of a per cent to keep the latency; a device that
-// takes sound faster than the emulation makes it waits (Ready), and no toggle is
-// ever skipped. A DC-blocking filter lets a speaker left still fade to silence.
+// time, bent by at most a quarter of a per cent to keep the latency. Only a
+// device that has fallen more than half a second behind is caught up faster, up
+// to twice the pace a second behind, which is heard in the pitch; a device that
+// takes sound faster than the emulation makes it waits (Ready). A toggle is lost
+// only when the queue is full (nobody renders, or the device is 65,536 toggles
+// behind); at a change of speed, toggles more than a latency behind only set the
+// speaker's position. A DC-blocking filter lets a speaker left still fade to
+// silence.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -21,7 +26,7 @@ public:
     SpeakerRenderer(int sampleRate, double latencySeconds);
 
     // Producer (the emulation thread): a toggle at this cycle, in increasing
-    // order; dropped only when the queue is full (nobody renders).
+    // order; dropped only when the queue is full.
     void Toggle(uint64_t cycle) override;
     // Producer: every toggle before this cycle has been given, at percent % of
     // the real machine's speed. At the highest speed (0) the speaker is silent.

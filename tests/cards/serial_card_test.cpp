@@ -39,8 +39,8 @@ TEST_F(SerialCard, DefaultCardInSlotOneTakesComOneWithItsDefaults) {
     EXPECT_EQ(Read(kControl), 0x08);
     EXPECT_EQ(Read(kCommand), 0x09);
     EXPECT_EQ(Divisor(0), 96) << "1200 baud";
-    EXPECT_EQ(Uart(0).Read(kUartLineControl), 0x03) << "8 data bits, 1 stop bit, no parity";
-    EXPECT_EQ(Uart(0).Read(kUartModemControl), kMcrDtr | kMcrRts);
+    EXPECT_EQ(UartRead(0, kUartLineControl), 0x03) << "8 data bits, 1 stop bit, no parity";
+    EXPECT_EQ(UartRead(0, kUartModemControl), kMcrDtr | kMcrRts);
     EXPECT_EQ(Read(kStatus), kStatusTransmitEmpty);
 }
 
@@ -94,7 +94,7 @@ TEST_F(SerialCard, EchoWithTransmitterOffLoopsBack) {
     ASSERT_TRUE(Configured(""));
     auto peer = Peer(0);
     Write(kCommand, 0x11);
-    EXPECT_EQ(Uart(0).Read(kUartModemControl), kMcrLoopBack | kMcrDtr);
+    EXPECT_EQ(UartRead(0, kUartModemControl), kMcrLoopBack | kMcrDtr);
     Write(kData, 'L');
     EXPECT_TRUE(Read(kStatus) & kStatusReceiveFull);
     EXPECT_EQ(Read(kData), 'L');
@@ -103,7 +103,7 @@ TEST_F(SerialCard, EchoWithTransmitterOffLoopsBack) {
     EXPECT_TRUE(Read(kStatus) & kStatusOverrun);
     EXPECT_EQ(Read(kData), 'y');
     Write(kCommand, 0x19);  // echo with the transmitter on is no loop-back
-    EXPECT_EQ(Uart(0).Read(kUartModemControl), kMcrDtr | kMcrRts);
+    EXPECT_EQ(UartRead(0, kUartModemControl), kMcrDtr | kMcrRts);
     Write(kData, 'z');
     EXPECT_EQ(peer->Receive(1), "z");
 }
@@ -166,14 +166,14 @@ TEST_F(SerialCard, EveryBaudValueProgramsItsDivisor) {
 }
 
 TEST_F(SerialCard, ExternalClockLeavesTheDivisorAsTheHostHadIt) {
-    Uart(0).Write(kUartLineControl, 0x83);
-    Uart(0).Write(kUartData, 0x34);
-    Uart(0).Write(kUartInterruptEnable, 0x12);
-    Uart(0).Write(kUartLineControl, 0x03);
+    UartWrite(0, kUartLineControl, 0x83);
+    UartWrite(0, kUartData, 0x34);
+    UartWrite(0, kUartInterruptEnable, 0x12);
+    UartWrite(0, kUartLineControl, 0x03);
     ASSERT_TRUE(Configured("[SLOT 1]\nTYPE = SERIAL\nBAUD = EXT\nLENGTH = 7\n"));
     EXPECT_EQ(Divisor(0), 0x1234);
     EXPECT_EQ(Read(kControl), 0x20);
-    EXPECT_EQ(Uart(0).Read(kUartLineControl), 0x02);
+    EXPECT_EQ(UartRead(0, kUartLineControl), 0x02);
 }
 
 TEST_F(SerialCard, LengthStopAndParityProgramTheLineControl) {
@@ -197,7 +197,7 @@ TEST_F(SerialCard, LengthStopAndParityProgramTheLineControl) {
         ASSERT_TRUE(Configured(std::string("[SLOT 1]\nTYPE = SERIAL\n") + c.keys));
         EXPECT_EQ(Read(kControl), c.control) << c.keys;
         EXPECT_EQ(Read(kCommand), c.command) << c.keys;
-        EXPECT_EQ(Uart(0).Read(kUartLineControl), c.lineControl) << c.keys;
+        EXPECT_EQ(UartRead(0, kUartLineControl), c.lineControl) << c.keys;
     }
 }
 
@@ -207,10 +207,10 @@ TEST_F(SerialCard, TransmitterCodeElevenSendsABreak) {
     ASSERT_TRUE(Configured(""));
     auto peer = Peer(0);
     Write(kCommand, 0x0D);
-    EXPECT_EQ(Uart(0).Read(kUartLineControl) & kLcrBreak, kLcrBreak);
-    EXPECT_EQ(Uart(0).Read(kUartModemControl), kMcrDtr | kMcrRts);
+    EXPECT_EQ(UartRead(0, kUartLineControl) & kLcrBreak, kLcrBreak);
+    EXPECT_EQ(UartRead(0, kUartModemControl), kMcrDtr | kMcrRts);
     Write(kCommand, 0x09);
-    EXPECT_EQ(Uart(0).Read(kUartLineControl) & kLcrBreak, 0);
+    EXPECT_EQ(UartRead(0, kUartLineControl) & kLcrBreak, 0);
     EXPECT_EQ(peer->Drain(), std::string(1, '\0'));
 }
 
@@ -225,10 +225,10 @@ TEST_F(SerialCard, CommandDrivesDtrRtsAndLoopBackAndKeepsTheOtherModemBits) {
         {0x00, 0x00}, {0x01, 0x01}, {0x04, 0x02}, {0x05, 0x03}, {0x08, 0x02}, {0x0B, 0x03},
         {0x0E, 0x02}, {0x10, 0x10}, {0x13, 0x11}, {0x14, 0x02}, {0x1F, 0x03}, {0xE9, 0x03},
     };
-    Uart(0).Write(kUartModemControl, kMcrOut1 | kMcrOut2);
+    UartWrite(0, kUartModemControl, kMcrOut1 | kMcrOut2);
     for (const Case& c : cases) {
         Write(kCommand, c.command);
-        EXPECT_EQ(Uart(0).Read(kUartModemControl), c.modemControl | kMcrOut1 | kMcrOut2) << int(c.command);
+        EXPECT_EQ(UartRead(0, kUartModemControl), c.modemControl | kMcrOut1 | kMcrOut2) << int(c.command);
         EXPECT_EQ(Read(kCommand), c.command);
     }
 }
