@@ -34,6 +34,7 @@
 #include "host/signals.h"
 #include "host/standard_output.h"
 #include "host/tick_source.h"
+#include "host/told_lines.h"
 #include "host/trace_file.h"
 #include "host/wall_pacer.h"
 
@@ -99,6 +100,14 @@ std::unique_ptr<TraceFile> OpenTrace(const Options& options, Machine& m) {
     return trace;
 }
 
+// Ends the title's share of the told lines before the host input it reaches goes.
+struct ToldLinesListened {
+    ToldLinesListened() = default;
+    ~ToldLinesListened() { SetToldLineListener(nullptr); }
+    ToldLinesListened(const ToldLinesListened&) = delete;
+    ToldLinesListened& operator=(const ToldLinesListened&) = delete;
+};
+
 // The emulation thread; one that still runs when the host side ends early (an
 // exception) is asked to quit and awaited, so that ShutDown still runs.
 class EmulationThread {
@@ -158,8 +167,6 @@ int Run(const Options& options, Machine& machine) {
     WallPacer pacer(machine);
     machine.platform.pacer = &pacer;
     machine.timer.slowdownCount = options.slowdown;
-    std::unique_ptr<SdlAudio> audio = options.audio ? SdlAudio::Open() : nullptr;
-    machine.platform.speaker = audio ? &audio->Speaker() : nullptr;
     std::unique_ptr<DisplayAdapter> display = MakeDisplayAdapter(options.adapter);
     machine.platform.display = display.get();
     machine.video.screenshotPath = options.screenshot;
@@ -176,8 +183,16 @@ int Run(const Options& options, Machine& machine) {
                                                [&window](const std::string& title) { window->SetTitle(title); });
         input->SetScreenshotTaker(
             [&window](const std::string& path, std::string& error) { return window->SaveScreenshot(path, error); });
+        input->SetKeyHelpSink([&window](bool shown) { window->ShowKeyHelp(shown); });
         window->SetEventHandler([&input](const SDL_Event& event) { input->HandleEvent(event); });
+        SetToldLineListener([&input](std::string_view line) { input->TellInTitle(std::string(line)); });
     }
+    const ToldLinesListened toldLines;
+    std::string audioError;
+    std::unique_ptr<SdlAudio> audio = options.audio ? SdlAudio::Open(audioError) : nullptr;
+    // Told to a user who would listen; a headless run's standard error stays its own.
+    if (options.audio && !audio && window) Tell("no sound device (" + audioError + "); the speaker is silent");
+    machine.platform.speaker = audio ? &audio->Speaker() : nullptr;
     Automation automation(machine);
     automation.SetScreenAccess(MakeScreenAccess(*display));
     if (std::optional<int> status = automation.Prepare(options.script, options.timeoutSeconds,

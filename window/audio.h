@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 
 #include "core/speaker_sink.h"
 #include "host/speaker_renderer.h"
@@ -14,8 +15,9 @@ namespace a2 {
 
 class SdlAudio {
 public:
-    // Opens the default audio output; nullptr when there is none.
-    static std::unique_ptr<SdlAudio> Open();
+    // Opens the default audio output; nullptr, with SDL's reason in error,
+    // when there is none.
+    static std::unique_ptr<SdlAudio> Open(std::string& error);
     // Plays out the toggles not yet heard, then closes the device.
     ~SdlAudio();
     SdlAudio(const SdlAudio&) = delete;

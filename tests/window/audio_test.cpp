@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "core/clock.h"
 #include "core/machine.h"
@@ -14,8 +15,9 @@ namespace {
 // callback renders while the speaker is toggled, and it closes cleanly.
 TEST(SdlAudio, SpeakerTogglesReachAnOpenDevice) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    auto audio = SdlAudio::Open();
-    ASSERT_NE(audio, nullptr) << SDL_GetError();
+    std::string error;
+    auto audio = SdlAudio::Open(error);
+    ASSERT_NE(audio, nullptr) << error;
     Machine m;
     m.platform.speaker = &audio->Speaker();
     m.platform.speaker->Advance(0, kRealSpeed);
@@ -24,6 +26,14 @@ TEST(SdlAudio, SpeakerTogglesReachAnOpenDevice) {
     for (int i = 0; i < 1000; ++i) IoPageWrite(m, 0xC030, 0);
     m.platform.speaker->Advance(1000, kRealSpeed);
     audio.reset();
+}
+
+// A driver with no device behind it: nullptr, and SDL's reason.
+TEST(SdlAudio, NoDeviceGivesTheReason) {
+    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    std::string error;
+    EXPECT_EQ(SdlAudio::Open(error), nullptr);
+    EXPECT_NE(error, "");
 }
 
 }  // namespace
