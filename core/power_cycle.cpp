@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "cards/floppy_controller.h"
+#include "cards/hard_disk.h"
 #include "cards/language_card.h"
 #include "core/attention.h"
 #include "core/machine.h"
@@ -21,6 +22,7 @@ bool RequestPowerCycle(Machine& m) {
 void PowerOn(Machine& m) {
     m.run.powerCyclePending = false;
     PowerOnFloppyControllers(m);
+    PowerOnHardDisks(m);
     // Start-up clears the RAM; $C000-$CFFF holds the I/O page and the slots' ROMs.
     std::memset(m.Ram(), 0, 0xC000);
     PowerOnLanguageCards(m);
