@@ -33,13 +33,13 @@ std::unique_ptr<SdlJoystick> OpenJoystick(const std::string& choice) {
     return std::make_unique<SdlJoystick>(choice.empty() ? -1 : std::atoi(choice.c_str()));
 }
 
-// A line carried by the notice event: data1 the text, data2 set for a problem.
+// A line carried by the notice event: data1 the text, code 1 for a problem.
 void PushNotice(Uint32 type, const std::string& line, bool problem) {
     if (type == static_cast<Uint32>(-1)) return;
     SDL_Event event{};
     event.type = type;
     event.user.data1 = new std::string(line);
-    event.user.data2 = problem ? &event : nullptr;
+    event.user.code = problem ? 1 : 0;
     if (SDL_PushEvent(&event) <= 0) delete static_cast<std::string*>(event.user.data1);
 }
 
@@ -92,7 +92,7 @@ void SdlHostInput::HandleEvent(const SDL_Event& event) {
     }
     if (event.type == noticeEvent_ && noticeEvent_ != static_cast<Uint32>(-1)) {
         std::unique_ptr<std::string> line(static_cast<std::string*>(event.user.data1));
-        if (event.user.data2) ShowProblem(*line);
+        if (event.user.code) ShowProblem(*line);
         else ShowNotice(*line, kNoticeMs);
         return;
     }
