@@ -220,7 +220,8 @@ void SdlHostInput::RefreshTitle() {
     const uint64_t now = now_();
     std::string title = now < noticeUntil_
                             ? "Apple ][ - " + notice_
-                            : WindowTitle(AdapterName(machine_.video.adapterShown.load()), speed_.Text(now),
+                            : WindowTitle(AdapterName(machine_.video.adapterShown.load()),
+                                          speed_.Text(SDL_GetTicks64()),  // measured over wall time
                                           machine_.timer.slowdownCount.load(),
                                           machine_.keyboard.ledByte.load());
     if (title == title_) return;

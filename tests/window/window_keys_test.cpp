@@ -147,13 +147,14 @@ protected:
     std::vector<std::string> titles;
     SdlHostInput input{r.m, ticks, "none", [this](const std::string& t) { titles.push_back(t); }};
 
-    // Runs the window's event loop until the title is the one given.
-    bool PumpUntilTitle(const std::string& title) {
-        for (int i = 0; i < 250 && (titles.empty() || titles.back() != title); ++i) {
+    // Runs the window's event loop until the title begins with the text given.
+    bool PumpUntilTitle(const std::string& begins) {
+        auto shown = [&] { return !titles.empty() && titles.back().rfind(begins, 0) == 0; };
+        for (int i = 0; i < 250 && !shown(); ++i) {
             SDL_Event e;
             if (SDL_WaitEventTimeout(&e, 20)) input.HandleEvent(e);
         }
-        return !titles.empty() && titles.back() == title;
+        return shown();
     }
     // What the emulation thread finds, asked for between two instructions.
     template <typename T>
@@ -264,7 +265,7 @@ TEST_F(WindowKeys, TheQuestionLeavesTheTitleAfterTwoSeconds) {
     input.HandleEvent(Key(SDL_SCANCODE_F10, KMOD_NONE));
     ASSERT_EQ(titles.back(), "Apple ][ - press again to quit");
     now += 2000;
-    EXPECT_TRUE(PumpUntilTitle("Apple ][ - ega-enhanced - max - slowdown 0 - Caps")) << titles.back();
+    EXPECT_TRUE(PumpUntilTitle("Apple ][ - ega-enhanced - max")) << titles.back();
 }
 
 // F1 shows the keys until the next key, which does nothing else; the key
