@@ -12,6 +12,7 @@
 #include <system_error>
 #include <thread>
 
+#include "cards/mockingboard_sound.h"
 #include "core/clock.h"
 #include "core/host_files.h"
 #include "core/host_interrupts.h"
@@ -26,6 +27,7 @@
 #include "automation/screen_access.h"
 #include "host/option_files.h"
 #include "app/options.h"
+#include "app/run_files.h"
 #include "window/audio.h"
 #include "window/host_input.h"
 #include "window/window.h"
@@ -93,9 +95,7 @@ std::unique_ptr<TraceFile> OpenTrace(const Options& options, Machine& m) {
         Tell("trace " + options.traceFile + ": " + error);
         return nullptr;
     }
-    ExecutionTrace& t = m.debugger.trace;
-    t.output = trace.get();
-    t.ringSize = options.traceLast;
+    m.debugger.trace.output = trace.get();
     return trace;
 }
 
@@ -106,6 +106,27 @@ struct ToldLinesListened {
     ToldLinesListened(const ToldLinesListened&) = delete;
     ToldLinesListened& operator=(const ToldLinesListened&) = delete;
 };
+
+// Once start-up has opened the machine's files, before anything is written: an
+// output file that is one of the run's inputs ends the run with status 2, the
+// trace and the screenshot unwritten and no step of the script run.
+bool OutputsAreNoInputs(const Options& options, const Automation& automation, const TraceFile* trace, Machine& m) {
+    std::vector<RunFile> outputs, inputs = RunInputFiles(options, m);
+    if (trace && trace->RegularFileDescriptor() >= 0)
+        if (std::optional<RunFile> file = FileOn("trace " + options.traceFile, trace->RegularFileDescriptor()))
+            outputs.push_back(*file);
+    if (!options.screenshot.empty()) AddFileAt(outputs, "screenshot " + options.screenshot, options.screenshot);
+    for (const std::string& name : automation.StepFiles(true)) AddFileAt(outputs, "script output " + name, name);
+    for (const std::string& name : automation.StepFiles(false)) AddFileAt(inputs, name, name);
+    std::string clash = OutputOverInput(outputs, inputs);
+    if (clash.empty()) return true;
+    Tell(clash);
+    m.video.screenshotPath.clear();
+    m.debugger.trace.output = nullptr;
+    m.host.exitStatus = kExitBadOption;
+    PostQuit(m);
+    return false;
+}
 
 // The emulation thread; one that still runs when the host side ends early (an
 // exception) is asked to quit and awaited, so that ShutDown still runs.
@@ -157,6 +178,7 @@ int Run(const Options& options, Machine& machine) {
     for (const auto& image : options.hardDisks) machine.hostStart.hardDiskImages.push_back({image.slot, typed(image.file)});
     for (int slot = 0; slot < 8; ++slot)
         if (options.emptySlots & (1 << slot)) LeaveDefaultSlotEmpty(machine, slot);
+    machine.hostStart.cpuChip = options.cpuChip;
     SerialPortSet serialPorts(std::to_array(options.com));
     if (serialPorts.PseudoTerminalFailed()) return ResourceFailure(serialPorts.Error());
     if (!serialPorts.Error().empty()) {
@@ -169,6 +191,7 @@ int Run(const Options& options, Machine& machine) {
     WallPacer pacer(machine);
     machine.platform.pacer = &pacer;
     machine.timer.slowdownCount = options.slowdown;
+    MockingboardSound cardSound;
     std::unique_ptr<DisplayAdapter> display = MakeDisplayAdapter(options.adapter);
     machine.platform.display = display.get();
     machine.video.screenshotPath = options.screenshot;
@@ -191,22 +214,29 @@ int Run(const Options& options, Machine& machine) {
     }
     const ToldLinesListened toldLines;
     std::string audioError;
-    std::unique_ptr<SdlAudio> audio = options.audio ? SdlAudio::Open(audioError) : nullptr;
+    std::unique_ptr<SdlAudio> audio = options.audio ? SdlAudio::Open(cardSound, audioError) : nullptr;
     // Told to a user who would listen; a headless run's standard error stays its own.
     if (options.audio && !audio && window) Tell("no sound device (" + audioError + "); the speaker is silent");
     machine.platform.speaker = audio ? &audio->Speaker() : nullptr;
+    machine.platform.soundChips = audio ? &cardSound : nullptr;
     Automation automation(machine);
     automation.SetScreenAccess(MakeScreenAccess(*display));
     if (std::optional<int> status = automation.Prepare(options.script, options.timeoutSeconds,
                                                        !options.traceFile.empty(), signals.ArrivedDescriptor()))
         return *status;
+    // The records' memory is taken before the trace is opened, so that nothing is written when it fails.
+    machine.debugger.trace.ringSize = options.traceLast;
+    if (!options.traceFile.empty() && !HoldExecutionTraceRecords(machine))
+        return ResourceFailure("cannot hold the last " + std::to_string(options.traceLast) + " instructions (--trace-last)");
     std::unique_ptr<TraceFile> trace = OpenTrace(options, machine);
     if (!options.traceFile.empty() && !trace) return kExitBadOption;
     const bool traceFromStart = trace && !automation.ControlsTrace();
-    machine.hostStart.started = [&serialPorts, &machine, traceFromStart] {
+    machine.hostStart.started = [&serialPorts, &machine, &options, &automation, &trace, traceFromStart] {
+        if (!OutputsAreNoInputs(options, automation, trace.get(), machine)) return;
         // A notice for the user, kept apart from the emulated program's output.
         std::string list = serialPorts.PseudoTerminalList();
         WriteStandardError(list.data(), list.size());
+        if (trace) trace->Begin();
         if (traceFromStart) StartExecutionTrace(machine);
     };
 
@@ -225,7 +255,11 @@ int Run(const Options& options, Machine& machine) {
     if (trace) {
         FinishExecutionTrace(machine);
         std::string error;
-        if (!trace->Close(error)) Tell("trace " + options.traceFile + ": " + error);
+        if (!trace->Close(error)) {
+            Tell("trace " + options.traceFile + ": " + error);
+            // As a screenshot that cannot be written: the run failed, unless worse happened.
+            if (exitCode == kExitSuccess) exitCode = kExitAutomationFailed;
+        }
     }
     standardOutput.Finish();
     return exitCode;

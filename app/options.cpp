@@ -100,6 +100,12 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             else if (v == "max") options.speed = kMaxSpeed;
             else if (ParseInt(v, 10, 1000, n)) options.speed = static_cast<unsigned>(n);
             else return error = "--speed takes real, max or a per cent from 10 to 1000", false;
+        } else if (arg == "--cpu") {
+            if (!next(v)) return false;
+            if (v == "debug") options.cpuChip = CpuChip::Debug;
+            else if (v == "65c02") options.cpuChip = CpuChip::W65C02;
+            else if (v == "6502") options.cpuChip = CpuChip::Nmos6502;
+            else return error = "--cpu takes debug, 65c02 or 6502", false;
         } else if (arg == "--joystick") {
             if (!next(v)) return false;
             if (v != "none" && !ParseInt(v, 0, 255, n)) return error = "--joystick takes a number or none", false;
@@ -190,6 +196,11 @@ std::string UsageText() {
            "  --speed real|max|N     the real machine's 1.02 MHz (the default in a\n"
            "                         window), as fast as the host allows (the default\n"
            "                         headless), or N per cent of the real speed (10-1000)\n"
+           "Processor:\n"
+           "  --cpu debug|65c02|6502 the debugging processor (the default: an undefined\n"
+           "                         opcode enters the debugger), an exact WDC 65C02, or\n"
+           "                         the NMOS 6502 of the Apple ][+ with its undocumented\n"
+           "                         opcodes; in place of Apple.INI's [CPU] CHIP\n"
            "Keyboard, sound and game port:\n"
            "  --slowdown N           starting slowdown count (F7 adds, F6 takes away)\n"
            "  --no-audio             no sound\n"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/cpu/cpu_chip.h"
 #include "pc/adapter_choice.h"
 
 namespace a2 {
@@ -37,6 +38,7 @@ struct Options {
     size_t traceLast = 0;       // keep only the last N instructions; 0: all
     std::string script;  // a file, or "-" for standard input
     double timeoutSeconds = 0;  // 0: none
+    std::optional<CpuChip> cpuChip;  // in place of Apple.INI's [CPU] CHIP
     std::vector<std::string> images;  // for drives 1 and 2 of the last disk controller
     // Images for the hard disk card in a slot (7 unless named), drive 1 then 2.
     struct HardDiskImage {

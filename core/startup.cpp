@@ -52,6 +52,7 @@ void StartUp(Machine& m) {
     std::memset(m.Ram() + 0xC000, 0, 0x1000);
     LoadSystemRom(m);
     ReadConfiguration(m);
+    if (m.hostStart.cpuChip) m.run.cpuChip = *m.hostStart.cpuChip;
     OpenDiskImages(m);
     OpenHardDiskImages(m);
     std::memset(m.Ram(), 0, 0xC000);

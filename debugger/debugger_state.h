@@ -66,7 +66,8 @@ inline constexpr int kTemporaryBreakpoint = 10;  // planted by G and P
 using BreakpointTable = std::array<BreakpointRecord, kUserBreakpoints + 1>;
 
 struct ExecuteList {
-    std::array<uint16_t, kUserBreakpoints> address{};
+    // Every breakpoint, G's and P's too: on the chips the software ones are here.
+    std::array<uint16_t, kUserBreakpoints + 1> address{};
     uint8_t count = 0;
 };
 

@@ -11,6 +11,7 @@
 
 #include "core/cpu/instruction_log.h"
 #include "core/trace_output.h"
+#include "debugger/unassembler.h"
 
 namespace a2 {
 
@@ -35,6 +36,9 @@ struct ExecutionTrace {
     bool wrapped = false;  // the ring has been filled once
 };
 
+// Before the run, ringSize set: takes the memory of the records, so that no
+// start of the trace can fail for it; false when the host cannot give it.
+bool HoldExecutionTraceRecords(Machine& m);
 // Emulation thread, between two instructions or while the debugger has control:
 // the trace begins with the instruction about to run.
 void StartExecutionTrace(Machine& m);
@@ -55,8 +59,11 @@ inline constexpr size_t kTraceCycleDigits = 20;
 inline constexpr size_t kTraceFieldGap = 2;
 inline constexpr size_t kTraceTextColumn = kTraceCycleWidth + kTraceFieldGap + 4 + kTraceFieldGap + 8 + kTraceFieldGap;
 inline constexpr size_t kTraceRegisterColumn = 54;
-std::string TraceLine(const TraceRecord& record, const SymbolTable& symbols);
+// Unassembled as the given processor's opcodes.
+std::string TraceLine(const TraceRecord& record, const SymbolTable& symbols,
+                      const OpcodeTableArray& opcodes = OpcodeTable);
 // The same line, in place of what line held (its capacity is kept).
-void FormatTraceLine(const TraceRecord& record, const SymbolTable& symbols, std::string& line);
+void FormatTraceLine(const TraceRecord& record, const SymbolTable& symbols, std::string& line,
+                     const OpcodeTableArray& opcodes = OpcodeTable);
 
 }  // namespace a2
