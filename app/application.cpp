@@ -6,18 +6,20 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
 
+#include "cards/mockingboard_sound.h"
 #include "core/clock.h"
 #include "core/host_files.h"
 #include "core/host_interrupts.h"
 #include "core/machine.h"
+#include "core/slots.h"
 #include "core/startup.h"
+#include "debugger/debug_info.h"
 #include "debugger/execution_trace.h"
 #include "pc/display_adapter.h"
 #include "automation/automation.h"
@@ -26,6 +28,7 @@
 #include "automation/screen_access.h"
 #include "host/option_files.h"
 #include "app/options.h"
+#include "app/run_files.h"
 #include "window/audio.h"
 #include "window/host_input.h"
 #include "window/window.h"
@@ -33,6 +36,7 @@
 #include "host/signals.h"
 #include "host/standard_output.h"
 #include "host/tick_source.h"
+#include "host/told_lines.h"
 #include "host/trace_file.h"
 #include "host/wall_pacer.h"
 
@@ -46,7 +50,7 @@ std::unique_ptr<Window> OpenWindow(const Options& options, Machine& m, DisplayAd
     if (options.headless || !displayNamed) return nullptr;
     std::string error;
     std::unique_ptr<Window> window = Window::Open(m, display, options.scale, error);
-    if (!window) std::fprintf(stderr, "apple2: no window (%s), running headless\n", error.c_str());
+    if (!window) Tell("no window (" + error + "), running headless");
     return window;
 }
 
@@ -55,7 +59,7 @@ bool ReadLoads(const Options& options, Machine& m) {
         std::string bytes;
         // Only what fits below $C000 is read: the copy stops at $BFFF.
         if (ReadOptionFile(load.file, 0xC000 - load.address, bytes) == OptionFileResult::Unreadable) {
-            std::fprintf(stderr, "apple2: cannot read %s\n", load.file.c_str());
+            Tell("cannot read " + load.file);
             return false;
         }
         m.hostStart.loads.push_back({load.address, {bytes.begin(), bytes.end()}});
@@ -70,7 +74,28 @@ bool ReadLabelFiles(const Options& options, Machine& m) {
         OptionFileResult read = ReadOptionFile(file, kOptionTextLimit, text);
         if (read == OptionFileResult::TooLong) error = "longer than " + std::to_string(kOptionTextLimit) + " bytes";
         if (read == OptionFileResult::Read && m.debugger.symbols.AddLabelFile(text, error)) continue;
-        std::fprintf(stderr, "apple2: labels %s: %s\n", file.c_str(), error.c_str());
+        Tell("labels " + file + ": " + error);
+        return false;
+    }
+    return true;
+}
+
+// A debug file may be far longer than a label file: ld65 writes a record for
+// every line of every module.
+constexpr size_t kDebugInfoLimit = size_t{64} << 20;
+
+bool ReadDebugInfoFiles(const Options& options, Machine& m) {
+    for (const std::string& file : options.debugInfoFiles) {
+        std::string text, error = "cannot read it";
+        OptionFileResult read = ReadOptionFile(file, kDebugInfoLimit, text);
+        if (read == OptionFileResult::TooLong) error = "longer than " + std::to_string(kDebugInfoLimit) + " bytes";
+        DebugInfo info;
+        if (read == OptionFileResult::Read && ReadDebugInfo(text, info, error)) {
+            m.debugger.symbols.AddNames(info.names);
+            m.debugger.sources.Add(info);
+            continue;
+        }
+        Tell("debug info " + file + ": " + error);
         return false;
     }
     return true;
@@ -89,13 +114,41 @@ std::unique_ptr<TraceFile> OpenTrace(const Options& options, Machine& m) {
     std::string error;
     std::unique_ptr<TraceFile> trace = TraceFile::Open(options.traceFile, error);
     if (!trace) {
-        std::fprintf(stderr, "apple2: trace %s: %s\n", options.traceFile.c_str(), error.c_str());
+        Tell("trace " + options.traceFile + ": " + error);
         return nullptr;
     }
-    ExecutionTrace& t = m.debugger.trace;
-    t.output = trace.get();
-    t.ringSize = options.traceLast;
+    m.debugger.trace.output = trace.get();
+    m.debugger.trace.showSource = options.traceSource;
     return trace;
+}
+
+// Ends the title's share of the told lines before the host input it reaches goes.
+struct ToldLinesListened {
+    ToldLinesListened() = default;
+    ~ToldLinesListened() { SetToldLineListener(nullptr); }
+    ToldLinesListened(const ToldLinesListened&) = delete;
+    ToldLinesListened& operator=(const ToldLinesListened&) = delete;
+};
+
+// Once start-up has opened the machine's files, before anything is written: an
+// output file that is one of the run's inputs ends the run with status 2, the
+// trace and the screenshot unwritten and no step of the script run.
+bool OutputsAreNoInputs(const Options& options, const Automation& automation, const TraceFile* trace, Machine& m) {
+    std::vector<RunFile> outputs, inputs = RunInputFiles(options, m);
+    if (trace && trace->RegularFileDescriptor() >= 0)
+        if (std::optional<RunFile> file = FileOn("trace " + options.traceFile, trace->RegularFileDescriptor()))
+            outputs.push_back(*file);
+    if (!options.screenshot.empty()) AddFileAt(outputs, "screenshot " + options.screenshot, options.screenshot);
+    for (const std::string& name : automation.StepFiles(true)) AddFileAt(outputs, "script output " + name, name);
+    for (const std::string& name : automation.StepFiles(false)) AddFileAt(inputs, name, name);
+    std::string clash = OutputOverInput(outputs, inputs);
+    if (clash.empty()) return true;
+    Tell(clash);
+    m.video.screenshotPath.clear();
+    m.debugger.trace.output = nullptr;
+    m.host.exitStatus = kExitBadOption;
+    PostQuit(m);
+    return false;
 }
 
 // The emulation thread; one that still runs when the host side ends early (an
@@ -137,16 +190,23 @@ int Run(const Options& options, Machine& machine) {
     QuitSignals signals(machine);
     StandardOutput standardOutput(STDOUT_FILENO);
     machine.platform.console = &standardOutput;
-    if (!ReadLoads(options, machine) || !ReadLabelFiles(options, machine)) return kExitBadOption;
+    if (!ReadLoads(options, machine) || !ReadLabelFiles(options, machine) || !ReadDebugInfoFiles(options, machine))
+        return kExitBadOption;
     PlaceMachineFiles(machine, options.directory);
     machine.hostStart.tellErrorPlace = true;
     // Images named on the command line are where the user typed them, whatever --dir says.
-    for (const std::string& image : options.images)
-        machine.hostStart.diskImages.push_back(options.directory.empty() ? image : std::filesystem::absolute(image).string());
+    auto typed = [&](const std::string& image) {
+        return options.directory.empty() ? image : std::filesystem::absolute(image).string();
+    };
+    for (const std::string& image : options.images) machine.hostStart.diskImages.push_back(typed(image));
+    for (const auto& image : options.hardDisks) machine.hostStart.hardDiskImages.push_back({image.slot, typed(image.file)});
+    for (int slot = 0; slot < 8; ++slot)
+        if (options.emptySlots & (1 << slot)) LeaveDefaultSlotEmpty(machine, slot);
+    machine.hostStart.cpuChip = options.cpuChip;
     SerialPortSet serialPorts(std::to_array(options.com));
     if (serialPorts.PseudoTerminalFailed()) return ResourceFailure(serialPorts.Error());
     if (!serialPorts.Error().empty()) {
-        std::fprintf(stderr, "apple2: %s\n", serialPorts.Error().c_str());
+        Tell(serialPorts.Error());
         return kExitBadOption;
     }
     machine.platform.serialPorts = &serialPorts;
@@ -155,8 +215,7 @@ int Run(const Options& options, Machine& machine) {
     WallPacer pacer(machine);
     machine.platform.pacer = &pacer;
     machine.timer.slowdownCount = options.slowdown;
-    std::unique_ptr<SdlAudio> audio = options.audio ? SdlAudio::Open() : nullptr;
-    machine.platform.speaker = audio ? &audio->Speaker() : nullptr;
+    MockingboardSound cardSound;
     std::unique_ptr<DisplayAdapter> display = MakeDisplayAdapter(options.adapter);
     machine.platform.display = display.get();
     machine.video.screenshotPath = options.screenshot;
@@ -173,20 +232,35 @@ int Run(const Options& options, Machine& machine) {
                                                [&window](const std::string& title) { window->SetTitle(title); });
         input->SetScreenshotTaker(
             [&window](const std::string& path, std::string& error) { return window->SaveScreenshot(path, error); });
+        input->SetKeyHelpSink([&window](bool shown) { window->ShowKeyHelp(shown); });
         window->SetEventHandler([&input](const SDL_Event& event) { input->HandleEvent(event); });
+        SetToldLineListener([&input](std::string_view line) { input->TellInTitle(std::string(line)); });
     }
+    const ToldLinesListened toldLines;
+    std::string audioError;
+    std::unique_ptr<SdlAudio> audio = options.audio ? SdlAudio::Open(cardSound, audioError) : nullptr;
+    // Told to a user who would listen; a headless run's standard error stays its own.
+    if (options.audio && !audio && window) Tell("no sound device (" + audioError + "); the speaker is silent");
+    machine.platform.speaker = audio ? &audio->Speaker() : nullptr;
+    machine.platform.soundChips = audio ? &cardSound : nullptr;
     Automation automation(machine);
     automation.SetScreenAccess(MakeScreenAccess(*display));
     if (std::optional<int> status = automation.Prepare(options.script, options.timeoutSeconds,
                                                        !options.traceFile.empty(), signals.ArrivedDescriptor()))
         return *status;
+    // The records' memory is taken before the trace is opened, so that nothing is written when it fails.
+    machine.debugger.trace.ringSize = options.traceLast;
+    if (!options.traceFile.empty() && !HoldExecutionTraceRecords(machine))
+        return ResourceFailure("cannot hold the last " + std::to_string(options.traceLast) + " instructions (--trace-last)");
     std::unique_ptr<TraceFile> trace = OpenTrace(options, machine);
     if (!options.traceFile.empty() && !trace) return kExitBadOption;
     const bool traceFromStart = trace && !automation.ControlsTrace();
-    machine.hostStart.started = [&serialPorts, &machine, traceFromStart] {
+    machine.hostStart.started = [&serialPorts, &machine, &options, &automation, &trace, traceFromStart] {
+        if (!OutputsAreNoInputs(options, automation, trace.get(), machine)) return;
         // A notice for the user, kept apart from the emulated program's output.
         std::string list = serialPorts.PseudoTerminalList();
         WriteStandardError(list.data(), list.size());
+        if (trace) trace->Begin();
         if (traceFromStart) StartExecutionTrace(machine);
     };
 
@@ -205,7 +279,11 @@ int Run(const Options& options, Machine& machine) {
     if (trace) {
         FinishExecutionTrace(machine);
         std::string error;
-        if (!trace->Close(error)) std::fprintf(stderr, "apple2: trace %s: %s\n", options.traceFile.c_str(), error.c_str());
+        if (!trace->Close(error)) {
+            Tell("trace " + options.traceFile + ": " + error);
+            // As a screenshot that cannot be written: the run failed, unless worse happened.
+            if (exitCode == kExitSuccess) exitCode = kExitAutomationFailed;
+        }
     }
     standardOutput.Finish();
     return exitCode;

@@ -100,6 +100,12 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             else if (v == "max") options.speed = kMaxSpeed;
             else if (ParseInt(v, 10, 1000, n)) options.speed = static_cast<unsigned>(n);
             else return error = "--speed takes real, max or a per cent from 10 to 1000", false;
+        } else if (arg == "--cpu") {
+            if (!next(v)) return false;
+            if (v == "debug") options.cpuChip = CpuChip::Debug;
+            else if (v == "65c02") options.cpuChip = CpuChip::W65C02;
+            else if (v == "6502") options.cpuChip = CpuChip::Nmos6502;
+            else return error = "--cpu takes debug, 65c02 or 6502", false;
         } else if (arg == "--joystick") {
             if (!next(v)) return false;
             if (v != "none" && !ParseInt(v, 0, 255, n)) return error = "--joystick takes a number or none", false;
@@ -107,6 +113,19 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         } else if (arg.size() == 6 && arg.rfind("--com", 0) == 0 && arg[5] >= '1' && arg[5] <= '4') {
             if (!next(options.com[arg[5] - '1'])) return false;
             if (options.com[arg[5] - '1'].empty()) return error = arg + " takes pty, none or a device path", false;
+        } else if (arg == "--hard-disk" || (arg.size() == 12 && arg.rfind("--hard-disk", 0) == 0 && arg[11] >= '1' &&
+                                              arg[11] <= '7')) {
+            const int slot = arg.size() == 12 ? arg[11] - '0' : 7;
+            if (!next(v)) return false;
+            if (v.empty()) return error = arg + " takes an image file", false;
+            int inSlot = 0;
+            for (const auto& image : options.hardDisks) inSlot += image.slot == slot;
+            if (inSlot == 2) return error = "at most two hard disk images in slot " + std::to_string(slot), false;
+            options.hardDisks.push_back({slot, v});
+        } else if (arg.size() == 7 && arg.rfind("--slot", 0) == 0 && arg[6] >= '0' && arg[6] <= '7') {
+            if (!next(v)) return false;
+            if (v != "empty") return error = arg + " takes empty", false;
+            options.emptySlots |= static_cast<uint8_t>(1 << (arg[6] - '0'));
         } else if (arg == "--load") {
             if (!next(v)) return false;
             auto at = v.rfind('@');
@@ -125,6 +144,12 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             if (!next(v)) return false;
             if (v.empty()) return error = "--labels takes a label file", false;
             options.labelFiles.push_back(v);
+        } else if (arg == "--debug-info") {
+            if (!next(v)) return false;
+            if (v.empty()) return error = "--debug-info takes a debug file", false;
+            options.debugInfoFiles.push_back(v);
+        } else if (arg == "--trace-source") {
+            options.traceSource = true;
         } else if (arg == "--trace") {
             if (!next(options.traceFile)) return false;
             if (options.traceFile.empty()) return error = "--trace takes a file name", false;
@@ -147,6 +172,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         }
     }
     if (options.traceLast != 0 && options.traceFile.empty()) return error = "--trace-last needs --trace FILE", false;
+    if (options.traceSource && options.traceFile.empty()) return error = "--trace-source needs --trace FILE", false;
     return true;
 }
 
@@ -162,6 +188,9 @@ std::string UsageText() {
            "\n"
            "Files:\n"
            "  --dir DIR              look for the machine's files in DIR only\n"
+           "  --hard-disk FILE       a ProDOS block image (.hdv, .po, .2mg) for drive 1 of a\n"
+           "                         hard disk card in slot 7 (--hard-diskN: in slot N,\n"
+           "                         1-7); given twice, the second is drive 2\n"
            "Display:\n"
            "  --headless             no window (also when no display is available)\n"
            "  --scale N              window scale factor (default: the largest that fits)\n"
@@ -174,6 +203,11 @@ std::string UsageText() {
            "  --speed real|max|N     the real machine's 1.02 MHz (the default in a\n"
            "                         window), as fast as the host allows (the default\n"
            "                         headless), or N per cent of the real speed (10-1000)\n"
+           "Processor:\n"
+           "  --cpu debug|65c02|6502 the debugging processor (the default: an undefined\n"
+           "                         opcode enters the debugger), an exact WDC 65C02, or\n"
+           "                         the NMOS 6502 of the Apple ][+ with its undocumented\n"
+           "                         opcodes; in place of Apple.INI's [CPU] CHIP\n"
            "Keyboard, sound and game port:\n"
            "  --slowdown N           starting slowdown count (F7 adds, F6 takes away)\n"
            "  --no-audio             no sound\n"
@@ -181,12 +215,20 @@ std::string UsageText() {
            "Serial ports:\n"
            "  --com1 ... --com4 X    pty (a pseudo-terminal; default for COM1), none\n"
            "                         (default for COM2-COM4) or a serial device path\n"
+           "Slots:\n"
+           "  --slot0 ... --slot7 empty\n"
+           "                         no default card in the slot (slot 1's serial card,\n"
+           "                         say); a SLOT section of Apple.INI still installs one\n"
            "Debugger:\n"
            "  --labels FILE          names from an ld65 label file (ld65 -Ln FILE) for the\n"
            "                         debugger and the trace; may be repeated\n"
-           "  --trace FILE           write every instruction run to FILE, or those from a\n"
-           "                         script's trace on to its trace off\n"
+           "  --debug-info FILE      source lines and names from an ld65 debug file\n"
+           "                         (cl65 -g ... -Wl --dbgfile,FILE); may be repeated\n"
+           "  --trace FILE           write every instruction run to FILE (- for standard\n"
+           "                         output), or those from a script's trace on to its\n"
+           "                         trace off\n"
            "  --trace-last N         keep only the last N instructions and write them at the end\n"
+           "  --trace-source         name each new source line of the debug files in the trace\n"
            "Automation:\n"
            "  --load FILE@ADDR       copy FILE into memory at hexadecimal ADDR before reset\n"
            "  --run ADDR             start at hexadecimal ADDR instead of the reset vector\n"

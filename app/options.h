@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/cpu/cpu_chip.h"
 #include "pc/adapter_choice.h"
 
 namespace a2 {
@@ -29,14 +30,24 @@ struct Options {
     bool audio = true;
     std::string joystick;  // "", a number, or "none"
     std::string com[4] = {"pty", "none", "none", "none"};
+    uint8_t emptySlots = 0;  // --slotN empty: bit N, the slots whose default card is left out
     std::vector<LoadRequest> loads;
     std::optional<uint16_t> runAddress;
     std::vector<std::string> labelFiles;  // ld65 -Ln label files for the debugger
+    std::vector<std::string> debugInfoFiles;  // ld65 --dbgfile debug files
     std::string traceFile;      // the execution trace
     size_t traceLast = 0;       // keep only the last N instructions; 0: all
+    bool traceSource = false;   // the debug files' source lines in the trace
     std::string script;  // a file, or "-" for standard input
     double timeoutSeconds = 0;  // 0: none
+    std::optional<CpuChip> cpuChip;  // in place of Apple.INI's [CPU] CHIP
     std::vector<std::string> images;  // for drives 1 and 2 of the last disk controller
+    // Images for the hard disk card in a slot (7 unless named), drive 1 then 2.
+    struct HardDiskImage {
+        int slot;
+        std::string file;
+    };
+    std::vector<HardDiskImage> hardDisks;
     std::string directory;  // --dir: the one place for the machine's files; "": the usual places
     bool help = false;
     bool version = false;

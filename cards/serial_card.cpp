@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "cards/device_types.h"
+#include "cards/serial_interrupts.h"
 #include "core/machine.h"
 #include "pc/serial_port_uart.h"
 
@@ -41,8 +42,11 @@ uint8_t RegisterRead(Machine& m, uint16_t address, int slot, uint8_t) {
     int x = address & 0x0F;
     uint8_t value;
     switch (x) {
-        case 0x8: value = card.uart->Read(kUartData); break;
-        case 0x9: value = ReadStatus(card); break;
+        case 0x8:
+            value = card.uart->Read(kUartData, m.cpu.Cycles());
+            UpdateSerialIrq(m, slot, m.cpu.Cycles());
+            break;
+        case 0x9: value = TakeSerialIrq(m, slot, m.cpu.Cycles()) | ReadStatus(card, m.cpu.Cycles()); break;
         case 0xA: value = card.commandImage; break;
         case 0xB: value = card.controlImage; break;
         default: value = static_cast<uint8_t>(x); break;
@@ -69,18 +73,27 @@ SerialCardState& SerialCard(Machine& m, int slot) { return static_cast<SerialCar
 
 void SerialRegisterWrite(Machine& m, int slot, int x, uint8_t value) {
     SerialCardState& card = SerialCard(m, slot);
+    uint64_t cycle = m.cpu.Cycles();
     switch (x) {
-        case 0x8: card.uart->Write(kUartData, value); break;  // without waiting for the transmitter
-        case 0xA: WriteCommand(card, value); break;
-        case 0xB: WriteControl(card, value); break;
+        case 0x8:
+            card.uart->Write(kUartData, value, cycle);  // without waiting for the transmitter
+            card.transmitEmptySeen = false;  // full, if only until the shift register takes it
+            break;
+        case 0xA:
+            // A transmit interrupt enabled onto an empty register comes at once.
+            if (TransmitIrqEnabled(value) && !TransmitIrqEnabled(card.commandImage)) card.transmitEmptySeen = false;
+            WriteCommand(card, value, cycle);
+            break;
+        case 0xB: WriteControl(card, value, cycle); break;
         default: break;  // $9, the programmed reset, has no effect
     }
+    UpdateSerialIrq(m, slot, cycle);
     SelectSerialRom(m, slot);
 }
 
-uint8_t ReadStatus(SerialCardState& card) {
-    uint8_t line = card.uart->Read(kUartLineStatus);
-    uint8_t modem = card.uart->Read(kUartModemStatus) | card.pullUpMask;
+uint8_t ReadStatus(SerialCardState& card, uint64_t cycle) {
+    uint8_t line = card.uart->Read(kUartLineStatus, cycle);
+    uint8_t modem = card.uart->Read(kUartModemStatus, cycle) | card.pullUpMask;
     uint8_t status = 0;
     if (line & kLsrParityError) status |= 0x01;
     if (line & kLsrFramingError) status |= 0x02;
@@ -94,24 +107,26 @@ uint8_t ReadStatus(SerialCardState& card) {
 
 // DTR, RTS and loop-back follow the command; its parity field becomes the
 // UART's parity enable, even and stick bits; transmitter code 11 sends a break.
-void WriteCommand(SerialCardState& card, uint8_t value) {
+void WriteCommand(SerialCardState& card, uint8_t value, uint64_t cycle) {
     card.commandImage = value;
     SerialUart& uart = *card.uart;
-    uart.Write(kUartModemControl, static_cast<uint8_t>((uart.Read(kUartModemControl) & 0xEC) | ModemControlCodes[value & 0x1F]));
+    uint8_t modemControl = uart.Read(kUartModemControl, cycle);
+    uart.Write(kUartModemControl, static_cast<uint8_t>((modemControl & 0xEC) | ModemControlCodes[value & 0x1F]), cycle);
     uint8_t breakBit = (value & 0x0C) == 0x0C ? kLcrBreak : 0;
-    uart.Write(kUartLineControl, static_cast<uint8_t>((uart.Read(kUartLineControl) & 0x87) | (value & 0xE0) >> 2 | breakBit));
+    uint8_t lineControl = uart.Read(kUartLineControl, cycle);
+    uart.Write(kUartLineControl, static_cast<uint8_t>((lineControl & 0x87) | (value & 0xE0) >> 2 | breakBit), cycle);
 }
 
-void WriteControl(SerialCardState& card, uint8_t value) {
+void WriteControl(SerialCardState& card, uint8_t value, uint64_t cycle) {
     card.controlImage = value;
     SerialUart& uart = *card.uart;
-    uint8_t lineControl = uart.Read(kUartLineControl);
-    uart.Write(kUartLineControl, lineControl | kLcrDivisorAccess);
+    uint8_t lineControl = uart.Read(kUartLineControl, cycle);
+    uart.Write(kUartLineControl, lineControl | kLcrDivisorAccess, cycle);
     if (uint16_t divisor = BaudDivisors[value & 0x0F]) {
-        uart.Write(kUartData, static_cast<uint8_t>(divisor));
-        uart.Write(kUartInterruptEnable, static_cast<uint8_t>(divisor >> 8));
+        uart.Write(kUartData, static_cast<uint8_t>(divisor), cycle);
+        uart.Write(kUartInterruptEnable, static_cast<uint8_t>(divisor >> 8), cycle);
     }
-    uart.Write(kUartLineControl, static_cast<uint8_t>((lineControl & 0x78) | WordLengthCodes[(value >> 5) & 7]));
+    uart.Write(kUartLineControl, static_cast<uint8_t>((lineControl & 0x78) | WordLengthCodes[(value >> 5) & 7]), cycle);
 }
 
 void SelectSerialRom(Machine& m, int slot) {

@@ -22,8 +22,14 @@ struct SerialCardShared : CardState {
 struct SerialCardState : CardState {
     SerialUart* uart = nullptr;  // the host port
     uint8_t controlImage = 0x08;  // 1200 baud, 8 data bits, 1 stop bit
-    uint8_t commandImage = 0x09;  // DTR on, transmitter on with RTS on, no echo, no parity
+    // DTR on, receive interrupts off, transmitter on with RTS on, no echo, no parity.
+    uint8_t commandImage = 0x0B;
     uint8_t pullUpMask = 0xB0;    // modem-status bits read as always active
+    // The 6551's interrupt (cards/serial_interrupts.h): the status IRQ bit and
+    // what of the UART it has seen.
+    bool irq = false;
+    uint64_t receivedSeen = 0;
+    bool transmitEmptySeen = true;
 };
 
 enum PullUpSignal : uint8_t {
@@ -34,9 +40,10 @@ enum PullUpSignal : uint8_t {
 
 SerialCardState& SerialCard(Machine& m, int slot);
 
-uint8_t ReadStatus(SerialCardState& card);
-void WriteCommand(SerialCardState& card, uint8_t value);
-void WriteControl(SerialCardState& card, uint8_t value);
+// Each at the machine's cycle count, the UART's time.
+uint8_t ReadStatus(SerialCardState& card, uint64_t cycle);
+void WriteCommand(SerialCardState& card, uint8_t value, uint64_t cycle);
+void WriteControl(SerialCardState& card, uint8_t value, uint64_t cycle);
 void SelectSerialRom(Machine& m, int slot);
 
 // A register write of the card's low nibble x, as the program's own write.

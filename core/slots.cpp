@@ -37,6 +37,8 @@ void InitSlotTable(Machine& m) {
     m.slots.table.expWrite[8] = StoreByteWrite;
 }
 
+void LeaveDefaultSlotEmpty(Machine& m, int slot) { CopyRoutines(m.slots.table, slot, *DeviceTypes[kDeviceEmpty]); }
+
 void InstallDevice(Machine& m, int slot, int type) {
     CopyRoutines(m.slots.table, slot, *DeviceTypes[type]);
     m.config.cursor = m.slots.table.configure[slot](m, slot, m.config.cursor);
@@ -46,6 +48,19 @@ void InstallDevice(Machine& m, int slot, int type) {
 void ConfigureDefaultDevices(Machine& m) {
     for (int slot = 0; slot < 8; ++slot)
         if (!(m.slots.installedSlots & (1 << slot))) m.slots.table.configure[slot](m, slot, 0);
+}
+
+void SetCardTick(Machine& m, int slot, void (*tick)(Machine&, int)) {
+    m.slots.tick[slot] = tick;
+    if (tick)
+        m.slots.tickingSlots |= static_cast<uint8_t>(1u << slot);
+    else
+        m.slots.tickingSlots &= static_cast<uint8_t>(~(1u << slot));
+}
+
+void TickCards(Machine& m) {
+    for (int slot = 0; slot < 8; ++slot)
+        if (m.slots.tickingSlots & (1u << slot)) m.slots.tick[slot](m, slot);
 }
 
 uint8_t HeldByteRead(Machine& m, uint16_t address, int, uint8_t) { return m.memory.apple[address]; }

@@ -35,11 +35,21 @@ void GiveScreenToApple(Machine& m) {
     m.keyboard.state.store(remembered);
 }
 
+// STP or JAM: said on the command line, above the first prompt.
+void TellStoppedProcessor(Machine& m) {
+    TextWindow& area = m.debugger.panes.command;
+    SelectWindow(m.console, area);
+    SetColours(m.console, Colour(m, kColourCommand), Colour(m, kColourBackground));
+    SetCursor(m.console, static_cast<int16_t>(area.bottom - area.top), 0);
+    Print(m, "\\nProcessor stopped (STP or JAM): only a reset starts it again");
+}
+
 }  // namespace
 
 void EnterDebugger(Machine& m) {
     TakeSnapshot(m);
     ClearEvent(m, kDroppedEvents);
+    m.run.powerCyclePending = false;  // dropped with its reset
     // At the end of a trace the screen is still the debugger's.
     if (!m.run.debuggerActive) {
         m.run.debuggerActive = true;
@@ -49,6 +59,7 @@ void EnterDebugger(Machine& m) {
     ClearKeyStrobe(m);
     PlaceCodePage(m);
     DrawAllPanes(m);
+    if (m.cpu.stopped.load()) TellStoppedProcessor(m);
     if (CommandLoop(m) == CommandResult::Resume) {
         // The machine runs freely now, also when an undefined opcode ended a
         // trace before its count ran out.
@@ -62,6 +73,7 @@ void EnterDebugger(Machine& m) {
     }
     ClearKeyStrobe(m);
     ClearEvent(m, kDroppedEvents);
+    m.run.powerCyclePending = false;  // dropped with its reset
     GiveBackSnapshot(m);
 }
 

@@ -5,10 +5,26 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <mutex>
 #include <string>
 #include <utility>
 
+#include "host/told_lines.h"
+
 namespace a2 {
+
+namespace {
+
+std::mutex toldLock;
+std::function<void(std::string_view)> toldListener;  // guarded by toldLock
+
+}  // namespace
+
+void SetToldLineListener(std::function<void(std::string_view line)> listener) {
+    std::lock_guard<std::mutex> hold(toldLock);
+    toldListener = std::move(listener);
+}
 
 HostFile::~HostFile() { Close(); }
 
@@ -40,6 +56,15 @@ static HostFile OpenWithFlags(const std::filesystem::path& directory, const std:
     }
     if (fd >= 0) ::fcntl(fd, F_SETFL, flags);  // blocking again, for the reads and writes
     return make(fd, path);
+}
+
+std::string OpenFailure(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return "";
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return std::strerror(errno);
+    ::close(fd);
+    return "";
 }
 
 HostFile HostFile::OpenForReading(const std::filesystem::path& directory, const std::string& name) {
@@ -129,6 +154,8 @@ std::string MessageLine(std::string_view line) {
 void Tell(std::string_view line) {
     const std::string text = MessageLine(line);
     WriteStandardError(text.data(), text.size());
+    std::lock_guard<std::mutex> hold(toldLock);
+    if (toldListener) toldListener(line);
 }
 
 }  // namespace a2

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "core/clock.h"
 #include "core/cpu/cpu_cycles.h"
 #include "core/machine.h"
 
@@ -28,7 +29,9 @@ void PaceSchedule::Restart(uint64_t cycles, int64_t now) {
 }
 
 int64_t PaceSchedule::WakeTime(uint64_t cycles, unsigned percent, int64_t now) {
-    if (!started_) {
+    // At the highest speed nothing is paced, and its cycles are no measure for
+    // a paced speed after it.
+    if (!started_ || percent == kMaxSpeed) {
         Restart(cycles, now);
         return now;
     }

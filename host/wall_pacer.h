@@ -17,7 +17,8 @@ class PaceSchedule {
 public:
     // The machine has run `cycles` at percent % of the real speed, and wall time
     // is now: until when it sleeps (now, or before, for no sleep). A first call
-    // starts the schedule there.
+    // starts the schedule there, and so does every call at the highest speed
+    // (percent kMaxSpeed), which never sleeps.
     int64_t WakeTime(uint64_t cycles, unsigned percent, int64_t now);
     // The schedule starts afresh: `cycles` are due at now.
     void Restart(uint64_t cycles, int64_t now);

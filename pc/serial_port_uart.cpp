@@ -11,11 +11,11 @@ SerialUart::SerialUart(std::unique_ptr<SerialLine> line)
     line_->SetModemOutputs(false, false);
 }
 
-uint8_t SerialUart::Read(int offset) {
+uint8_t SerialUart::Read(int offset, uint64_t cycle) {
     switch (offset & 7) {
         case kUartData:
             if (lineControl_ & kLcrDivisorAccess) return static_cast<uint8_t>(divisorLatch_);
-            if (!dataReady_) AdmitWaitingByte();
+            ServiceReceiver(cycle);
             dataReady_ = false;
             return receiveBuffer_;
         case kUartInterruptEnable:
@@ -28,10 +28,12 @@ uint8_t SerialUart::Read(int offset) {
         case kUartModemControl:
             return modemControl_;
         case kUartLineStatus: {
-            ServiceReceiver();
-            bool empty = FlushHeldByte();
+            ServiceReceiver(cycle);
+            bool holdingEmpty = TransmitHoldingEmpty(cycle);
+            bool shifterEmpty = holdingEmpty && cycle >= transmitted_.Free();
             uint8_t status = static_cast<uint8_t>((dataReady_ ? kLsrDataReady : 0) | (overrun_ ? kLsrOverrun : 0) |
-                                                  (empty ? kLsrTransmitHoldingEmpty | kLsrTransmitterEmpty : 0));
+                                                  (holdingEmpty ? kLsrTransmitHoldingEmpty : 0) |
+                                                  (shifterEmpty ? kLsrTransmitterEmpty : 0));
             overrun_ = false;  // error bits clear when read
             return status;
         }
@@ -42,13 +44,13 @@ uint8_t SerialUart::Read(int offset) {
     }
 }
 
-void SerialUart::Write(int offset, uint8_t value) {
+void SerialUart::Write(int offset, uint8_t value, uint64_t cycle) {
     switch (offset & 7) {
         case kUartData:
             if (lineControl_ & kLcrDivisorAccess) {
                 divisorLatch_ = static_cast<uint16_t>((divisorLatch_ & 0xFF00) | value);
             } else {
-                Transmit(value);
+                Transmit(value, cycle);
             }
             break;
         case kUartInterruptEnable:
@@ -74,14 +76,6 @@ void SerialUart::Write(int offset, uint8_t value) {
     }
 }
 
-SerialUart::Clock::duration SerialUart::CharacterTime() const {
-    LineFormat format = Format();
-    unsigned bits = 1 + format.dataBits + (format.parity == Parity::None ? 0 : 1) + format.stopBits;
-    // One bit lasts divisor / 115,200 seconds.
-    using Ticks = std::chrono::duration<int64_t, std::ratio<1, 115200>>;
-    return std::chrono::duration_cast<Clock::duration>(Ticks(int64_t{bits} * format.divisor));
-}
-
 LineFormat SerialUart::Format() const {
     static constexpr Parity kParities[8] = {
         Parity::None, Parity::Odd, Parity::None, Parity::Even,  // stick parity off
@@ -95,36 +89,46 @@ LineFormat SerialUart::Format() const {
     return format;
 }
 
-// Brings in the bytes that reached the line since the last look: the next one
-// straight into an empty buffer; into a full one only a character time after
-// the last arrival, overwriting the unread byte.
-void SerialUart::ServiceReceiver() {
+// Brings in the bytes the line has taken by now. Bytes from the host start on
+// the line when an access finds them, so however long they waited there, a
+// program that reads each within a character time of the last loses none.
+void SerialUart::ServiceReceiver(uint64_t cycle) {
     if (LoopBack()) return;  // the line input is disconnected
-    if (!dataReady_) {
-        AdmitWaitingByte();
-        return;
+    uint64_t characterCycles = CharacterCycles();
+    if (waitingStart_ == waitingEnd_) {
+        // Asked once a character time while nothing comes: a byte is no later
+        // for it than had it come that much later, and a program polling at
+        // the highest speed does not ask the host at every look.
+        if (cycle < nextHostLook_) return;
+        if (!RefillWaiting()) {
+            nextHostLook_ = cycle + characterCycles;
+            return;
+        }
+        foundAt_ = cycle;
     }
-    if (waitingStart_ == waitingEnd_ && !RefillWaiting()) return;
-    Clock::duration characterTime = CharacterTime();
-    Clock::time_point now = Clock::now();
-    while (now - lastArrival_ >= characterTime && (waitingStart_ != waitingEnd_ || RefillWaiting())) {
-        receiveBuffer_ = waiting_[waitingStart_++] & WordMask();
-        overrun_ = true;
-        lastArrival_ += characterTime;
+    while (waitingStart_ != waitingEnd_ && received_.NextTake(foundAt_) <= cycle) {
+        received_.Take(foundAt_, characterCycles);
+        Deliver(waiting_[waitingStart_++]);
     }
-}
-
-void SerialUart::AdmitWaitingByte() {
-    if (LoopBack()) return;
-    if (waitingStart_ == waitingEnd_ && !RefillWaiting()) return;
-    Deliver(waiting_[waitingStart_++]);
 }
 
 void SerialUart::Deliver(uint8_t byte) {
     if (dataReady_) overrun_ = true;
     receiveBuffer_ = byte & WordMask();
     dataReady_ = true;
-    lastArrival_ = Clock::now();
+    ++receivedCount_;
+}
+
+std::optional<uint64_t> SerialUart::NextReceiveAt() const {
+    if (LoopBack() || waitingStart_ == waitingEnd_) return std::nullopt;
+    return received_.NextTake(foundAt_);
+}
+
+bool SerialUart::TransmitHoldingEmpty(uint64_t cycle) { return FlushHeldByte() && cycle >= transmitted_.LastTaken(); }
+
+std::optional<uint64_t> SerialUart::TransmitHoldingEmptiesAt() const {
+    if (holding_) return std::nullopt;
+    return transmitted_.LastTaken();
 }
 
 bool SerialUart::RefillWaiting() {
@@ -133,9 +137,10 @@ bool SerialUart::RefillWaiting() {
     return waitingEnd_ != 0;
 }
 
-// A byte written while the host still holds an earlier one replaces it, as a
-// write into a full transmit holding register does.
-void SerialUart::Transmit(uint8_t byte) {
+// The host has the byte at once; the holding register shows it on the line
+// for its character time. A byte written while the host still holds an
+// earlier one replaces it, as a write into a full holding register does.
+void SerialUart::Transmit(uint8_t byte, uint64_t cycle) {
     byte &= WordMask();
     if (LoopBack()) {
         Deliver(byte);
@@ -146,6 +151,7 @@ void SerialUart::Transmit(uint8_t byte) {
         holding_ = true;
         heldByte_ = byte;
     }
+    transmitted_.Take(cycle, CharacterCycles());
 }
 
 bool SerialUart::FlushHeldByte() {

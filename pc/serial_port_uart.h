@@ -1,13 +1,17 @@
 // A software 8250-compatible UART in front of a host serial line. The register
 // semantics are the chip's: a one-byte receive buffer with data ready and
-// overrun, a transmit holding register, line control with divisor access, modem
-// control with loop-back and modem status. No interrupts are ever raised.
+// overrun, a transmit holding register before the shift register, line control
+// with divisor access, modem control with loop-back and modem status. It raises
+// no interrupts itself: it tells when its registers fill and empty, which the
+// card in front of it turns into its own. Every access is made at an emulated time, the
+// machine's cycle count, which the line's character times are counted in.
 #pragma once
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
+#include "pc/serial_line_timing.h"
 #include "pc/serial_port_line.h"
 
 namespace a2 {
@@ -48,22 +52,31 @@ enum UartModemControl : uint8_t {
 
 class SerialUart {
 public:
-    using Clock = std::chrono::steady_clock;
-
     explicit SerialUart(std::unique_ptr<SerialLine> line);
 
-    uint8_t Read(int offset);
-    void Write(int offset, uint8_t value);
+    // At emulated cycle `cycle`, never earlier than the access before.
+    uint8_t Read(int offset, uint64_t cycle);
+    void Write(int offset, uint8_t value, uint64_t cycle);
 
-    // How long one character of the current format takes on the line.
-    Clock::duration CharacterTime() const;
+    // Cycles one character of the current format takes on the line.
+    uint64_t CharacterCycles() const { return a2::CharacterCycles(Format()); }
+
+    // Brings in the bytes the line has taken by `cycle`, looking at the host
+    // as a register access would.
+    void ServiceReceiver(uint64_t cycle);
+    // Bytes that have entered the receive buffer since the UART was made.
+    uint64_t ReceivedCount() const { return receivedCount_; }
+    // When the line takes the next byte waiting from the host; none: none waits.
+    std::optional<uint64_t> NextReceiveAt() const;
+    // Whether the transmit holding register is empty at `cycle`.
+    bool TransmitHoldingEmpty(uint64_t cycle);
+    // When it empties, unless the host still holds its byte.
+    std::optional<uint64_t> TransmitHoldingEmptiesAt() const;
 
 private:
-    void ServiceReceiver();
-    void AdmitWaitingByte();
     void Deliver(uint8_t byte);
     bool RefillWaiting();
-    void Transmit(uint8_t byte);
+    void Transmit(uint8_t byte, uint64_t cycle);
     bool FlushHeldByte();
     void LineFormatChanged();
     void ModemOutputsChanged();
@@ -82,17 +95,24 @@ private:
     uint8_t scratch_ = 0;
 
     // Receiver: the buffer register and the bytes the host delivered that have
-    // not reached it yet. A byte waits until the buffer is read; one that is
-    // still unread a character time after it arrived is overwritten by the next.
+    // not reached it yet. Those wait until the line takes them, one a character
+    // time, the first of them no sooner than the access that found them; one
+    // still unread when the next is taken is overwritten by it.
     uint8_t receiveBuffer_ = 0;
     bool dataReady_ = false;
     bool overrun_ = false;
-    Clock::time_point lastArrival_{};
+    uint64_t receivedCount_ = 0;
+    LineDirection received_;
+    uint64_t foundAt_ = 0;       // the cycle the waiting bytes were found at
+    uint64_t nextHostLook_ = 0;  // when the host is next asked for bytes
     uint8_t waiting_[4096];
     size_t waitingStart_ = 0;
     size_t waitingEnd_ = 0;
 
-    // Transmitter: a byte the host could not take yet.
+    // Transmitter: the holding register empties as the shift register takes
+    // its byte, one a character time; a byte the host could not take yet keeps
+    // it full.
+    LineDirection transmitted_;
     bool holding_ = false;
     uint8_t heldByte_ = 0;
 

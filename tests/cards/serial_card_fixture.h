@@ -58,18 +58,30 @@ protected:
     }
 
     Machine& M() { return *machine_; }
-    uint8_t Read(uint16_t address) { return ReadMemory(*machine_, address); }
-    void Write(uint16_t address, uint8_t value) { WriteMemory(*machine_, address, value); }
+    // The program's accesses, each an absolute LDA or STA: 4 cycles.
+    uint8_t Read(uint16_t address) {
+        Pass(4);
+        return ReadMemory(*machine_, address);
+    }
+    void Write(uint16_t address, uint8_t value) {
+        Pass(4);
+        WriteMemory(*machine_, address, value);
+    }
+    // Emulated time goes on without an access.
+    void Pass(uint64_t cycles) { machine_->cpu.budget -= static_cast<int64_t>(cycles); }
 
     SerialUart& Uart(int port) { return *ports_.Port(port); }
+    // The UART's registers seen directly, at the machine's time (0 before there is one).
+    uint64_t Now() const { return machine_ ? machine_->cpu.Cycles() : 0; }
+    uint8_t UartRead(int port, int offset) { return Uart(port).Read(offset, Now()); }
+    void UartWrite(int port, int offset, uint8_t value) { Uart(port).Write(offset, value, Now()); }
     std::unique_ptr<SerialPeer> Peer(int port) { return std::make_unique<SerialPeer>(ports_.PseudoTerminalPath(port)); }
 
     uint16_t Divisor(int port) {
-        SerialUart& uart = Uart(port);
-        uint8_t lineControl = uart.Read(kUartLineControl);
-        uart.Write(kUartLineControl, lineControl | kLcrDivisorAccess);
-        uint16_t divisor = static_cast<uint16_t>(uart.Read(kUartData) | uart.Read(kUartInterruptEnable) << 8);
-        uart.Write(kUartLineControl, lineControl);
+        uint8_t lineControl = UartRead(port, kUartLineControl);
+        UartWrite(port, kUartLineControl, lineControl | kLcrDivisorAccess);
+        uint16_t divisor = static_cast<uint16_t>(UartRead(port, kUartData) | UartRead(port, kUartInterruptEnable) << 8);
+        UartWrite(port, kUartLineControl, lineControl);
         return divisor;
     }
 

@@ -37,10 +37,10 @@ TEST_F(SerialCard, DefaultCardInSlotOneTakesComOneWithItsDefaults) {
     EXPECT_EQ(M().slots.expansionRomOwner, 1);
     EXPECT_EQ(Read(0xC150), rom[0x750]);
     EXPECT_EQ(Read(kControl), 0x08);
-    EXPECT_EQ(Read(kCommand), 0x09);
+    EXPECT_EQ(Read(kCommand), 0x0B);
     EXPECT_EQ(Divisor(0), 96) << "1200 baud";
-    EXPECT_EQ(Uart(0).Read(kUartLineControl), 0x03) << "8 data bits, 1 stop bit, no parity";
-    EXPECT_EQ(Uart(0).Read(kUartModemControl), kMcrDtr | kMcrRts);
+    EXPECT_EQ(UartRead(0, kUartLineControl), 0x03) << "8 data bits, 1 stop bit, no parity";
+    EXPECT_EQ(UartRead(0, kUartModemControl), kMcrDtr | kMcrRts);
     EXPECT_EQ(Read(kStatus), kStatusTransmitEmpty);
 }
 
@@ -50,7 +50,7 @@ TEST_F(SerialCard, OtherRegistersReadTheirOwnNumberAndIgnoreWrites) {
     for (int x : {0, 1, 2, 3, 4, 5, 6, 7, 9, 0xC, 0xD, 0xE, 0xF}) Write(0xC090 + x, 0xFF);  // $9: programmed reset
     Write(0xC800, 0x55);
     Write(0xC100, 0x55);
-    EXPECT_EQ(Read(kCommand), 0x09);
+    EXPECT_EQ(Read(kCommand), 0x0B);
     EXPECT_EQ(Read(kControl), 0x08);
     EXPECT_EQ(Read(0xC800), SerialRomImage()[0]);
     EXPECT_EQ(Read(0xC100), SerialRomImage()[0x700]);
@@ -94,7 +94,7 @@ TEST_F(SerialCard, EchoWithTransmitterOffLoopsBack) {
     ASSERT_TRUE(Configured(""));
     auto peer = Peer(0);
     Write(kCommand, 0x11);
-    EXPECT_EQ(Uart(0).Read(kUartModemControl), kMcrLoopBack | kMcrDtr);
+    EXPECT_EQ(UartRead(0, kUartModemControl), kMcrLoopBack | kMcrDtr);
     Write(kData, 'L');
     EXPECT_TRUE(Read(kStatus) & kStatusReceiveFull);
     EXPECT_EQ(Read(kData), 'L');
@@ -103,7 +103,7 @@ TEST_F(SerialCard, EchoWithTransmitterOffLoopsBack) {
     EXPECT_TRUE(Read(kStatus) & kStatusOverrun);
     EXPECT_EQ(Read(kData), 'y');
     Write(kCommand, 0x19);  // echo with the transmitter on is no loop-back
-    EXPECT_EQ(Uart(0).Read(kUartModemControl), kMcrDtr | kMcrRts);
+    EXPECT_EQ(UartRead(0, kUartModemControl), kMcrDtr | kMcrRts);
     Write(kData, 'z');
     EXPECT_EQ(peer->Receive(1), "z");
 }
@@ -166,14 +166,14 @@ TEST_F(SerialCard, EveryBaudValueProgramsItsDivisor) {
 }
 
 TEST_F(SerialCard, ExternalClockLeavesTheDivisorAsTheHostHadIt) {
-    Uart(0).Write(kUartLineControl, 0x83);
-    Uart(0).Write(kUartData, 0x34);
-    Uart(0).Write(kUartInterruptEnable, 0x12);
-    Uart(0).Write(kUartLineControl, 0x03);
+    UartWrite(0, kUartLineControl, 0x83);
+    UartWrite(0, kUartData, 0x34);
+    UartWrite(0, kUartInterruptEnable, 0x12);
+    UartWrite(0, kUartLineControl, 0x03);
     ASSERT_TRUE(Configured("[SLOT 1]\nTYPE = SERIAL\nBAUD = EXT\nLENGTH = 7\n"));
     EXPECT_EQ(Divisor(0), 0x1234);
     EXPECT_EQ(Read(kControl), 0x20);
-    EXPECT_EQ(Uart(0).Read(kUartLineControl), 0x02);
+    EXPECT_EQ(UartRead(0, kUartLineControl), 0x02);
 }
 
 TEST_F(SerialCard, LengthStopAndParityProgramTheLineControl) {
@@ -184,20 +184,20 @@ TEST_F(SerialCard, LengthStopAndParityProgramTheLineControl) {
         uint8_t lineControl;
     };
     const Case cases[] = {
-        {"LENGTH = 7\nSTOP = 2\nPARITY = EVEN\n", 0xA8, 0x69, 0x1E},
-        {"LENGTH = 5\n", 0x68, 0x09, 0x00},
-        {"LENGTH = 6\nSTOP = 1\n", 0x48, 0x09, 0x01},
-        {"L=8\nS=2\n", 0x88, 0x09, 0x07},
-        {"PARITY = ODD\n", 0x08, 0x29, 0x0B},
-        {"PA = M\n", 0x08, 0xA9, 0x2B},
-        {"PARITY = SPACE\n", 0x08, 0xE9, 0x3B},
-        {"PARITY = EVEN\nPARITY = N\n", 0x08, 0x09, 0x03},
+        {"LENGTH = 7\nSTOP = 2\nPARITY = EVEN\n", 0xA8, 0x6B, 0x1E},
+        {"LENGTH = 5\n", 0x68, 0x0B, 0x00},
+        {"LENGTH = 6\nSTOP = 1\n", 0x48, 0x0B, 0x01},
+        {"L=8\nS=2\n", 0x88, 0x0B, 0x07},
+        {"PARITY = ODD\n", 0x08, 0x2B, 0x0B},
+        {"PA = M\n", 0x08, 0xAB, 0x2B},
+        {"PARITY = SPACE\n", 0x08, 0xEB, 0x3B},
+        {"PARITY = EVEN\nPARITY = N\n", 0x08, 0x0B, 0x03},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(Configured(std::string("[SLOT 1]\nTYPE = SERIAL\n") + c.keys));
         EXPECT_EQ(Read(kControl), c.control) << c.keys;
         EXPECT_EQ(Read(kCommand), c.command) << c.keys;
-        EXPECT_EQ(Uart(0).Read(kUartLineControl), c.lineControl) << c.keys;
+        EXPECT_EQ(UartRead(0, kUartLineControl), c.lineControl) << c.keys;
     }
 }
 
@@ -207,10 +207,10 @@ TEST_F(SerialCard, TransmitterCodeElevenSendsABreak) {
     ASSERT_TRUE(Configured(""));
     auto peer = Peer(0);
     Write(kCommand, 0x0D);
-    EXPECT_EQ(Uart(0).Read(kUartLineControl) & kLcrBreak, kLcrBreak);
-    EXPECT_EQ(Uart(0).Read(kUartModemControl), kMcrDtr | kMcrRts);
+    EXPECT_EQ(UartRead(0, kUartLineControl) & kLcrBreak, kLcrBreak);
+    EXPECT_EQ(UartRead(0, kUartModemControl), kMcrDtr | kMcrRts);
     Write(kCommand, 0x09);
-    EXPECT_EQ(Uart(0).Read(kUartLineControl) & kLcrBreak, 0);
+    EXPECT_EQ(UartRead(0, kUartLineControl) & kLcrBreak, 0);
     EXPECT_EQ(peer->Drain(), std::string(1, '\0'));
 }
 
@@ -225,10 +225,10 @@ TEST_F(SerialCard, CommandDrivesDtrRtsAndLoopBackAndKeepsTheOtherModemBits) {
         {0x00, 0x00}, {0x01, 0x01}, {0x04, 0x02}, {0x05, 0x03}, {0x08, 0x02}, {0x0B, 0x03},
         {0x0E, 0x02}, {0x10, 0x10}, {0x13, 0x11}, {0x14, 0x02}, {0x1F, 0x03}, {0xE9, 0x03},
     };
-    Uart(0).Write(kUartModemControl, kMcrOut1 | kMcrOut2);
+    UartWrite(0, kUartModemControl, kMcrOut1 | kMcrOut2);
     for (const Case& c : cases) {
         Write(kCommand, c.command);
-        EXPECT_EQ(Uart(0).Read(kUartModemControl), c.modemControl | kMcrOut1 | kMcrOut2) << int(c.command);
+        EXPECT_EQ(UartRead(0, kUartModemControl), c.modemControl | kMcrOut1 | kMcrOut2) << int(c.command);
         EXPECT_EQ(Read(kCommand), c.command);
     }
 }

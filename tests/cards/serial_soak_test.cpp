@@ -1,6 +1,7 @@
 // A megabyte each way through the serial card and a pseudo-terminal, with a
-// program that polls the card's registers as fast as it can (the same accesses
-// the processor makes) and a peer that writes and reads as fast as it can.
+// program that polls the card's registers twice a character time (the same
+// accesses the processor makes) and a peer that writes and reads as fast as it
+// can.
 #include <gtest/gtest.h>
 #include <poll.h>
 
@@ -50,9 +51,11 @@ std::string RunPeer(int fd) {
 using SerialSoak = test::SerialCardMachine;
 
 // Every byte the program sends arrives; of the peer's bytes the program reads
-// each in order, and skips some only right where the status reports an overrun.
+// each in order, and would skip some only right where the status reports an
+// overrun: polling within a character time, it never does, however the host
+// shares out its time between the program and the peer.
 TEST_F(SerialSoak, MegabyteEachWayAtFullSpeed) {
-    ASSERT_TRUE(Configured(""));  // 1200 baud: a byte may wait 8 ms for the program to read it
+    ASSERT_TRUE(Configured(""));  // 1200 baud: 8,504 cycles a character
     auto peer = Peer(0);
     std::string peerReceived;
     std::thread peerThread([&] { peerReceived = RunPeer(peer->Descriptor()); });
@@ -77,12 +80,13 @@ TEST_F(SerialSoak, MegabyteEachWayAtFullSpeed) {
             expected += skipped + 1;
         }
         if ((status & kStatusTransmitEmpty) && sent < kSoakBytes) Write(kData, ProgramByte(sent++));
+        Pass(4'000);
     }
     peerThread.join();
 
     EXPECT_EQ(expected, kSoakBytes);
-    EXPECT_LT(overruns, kSoakBytes / 1000) << "a prompt program overruns only when it is held up";
-    EXPECT_LT(lost, kSoakBytes / 100);
+    EXPECT_EQ(overruns, 0u);
+    EXPECT_EQ(lost, 0u);
     ASSERT_EQ(peerReceived.size(), kSoakBytes);
     for (size_t i = 0; i < kSoakBytes; ++i) ASSERT_EQ(static_cast<uint8_t>(peerReceived[i]), ProgramByte(i)) << "program byte " << i;
 }

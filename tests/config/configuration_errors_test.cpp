@@ -58,6 +58,10 @@ TEST(ConfigurationErrors, CpuSection) {
         {"[CPU]\nMODE=NORM\n", "Invalid CPU mode value"},
         {"[CPU]\nMODE=\r\n", "Invalid CPU mode value"},
         {"[CPU]\nTYPE=MIXED\nMODE=NORMAL\nMOD=NORMAL\n", "Invalid parameter error"},
+        {"[CPU]\nCHIP=65C03\n", "Invalid CPU type value"},
+        {"[CPU]\nCHIP=650\n", "Invalid CPU type value"},
+        {"[CPU]\nCHIP=6502X\n", "Invalid CPU type value"},
+        {"[CPU]\nCHIP=\n", "Invalid CPU type value"},
     });
 }
 
@@ -89,6 +93,14 @@ TEST(ConfigurationErrors, DevicesWithoutKeys) {
         {"[SLOT 2]\nTYPE=EMPTY\n;remark\n\nTYPE=EMPTY\n", "No parameters allowed"},
         {"[SLOT 0]\nTYPE=LANGUAGE\nRAM=16\n", "Invalid parameter error"},
         {"[SLOT 3]\nTYPE=LANGUAGE\n\n  x", "Invalid parameter error"},
+    });
+}
+
+TEST(ConfigurationErrors, HardDisk) {
+    ExpectErrors({
+        {"[SLOT 7]\nTYPE=HARDDISK\nC=X.HDV\n", "Invalid parameter error"},
+        {"[SLOT 7]\nTYPE=HARDDISK\nA=\n", "Missing file name"},
+        {"[SLOT 7]\nTYPE=HARDDISK\nA X.HDV\n", "Parameter assignment error"},
     });
 }
 

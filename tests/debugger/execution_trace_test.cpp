@@ -1,7 +1,9 @@
 // The execution trace and the script steps that look at and change the machine,
 // on programs built with cl65 for the apple2 target, run as a user runs them.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -87,6 +89,28 @@ TEST_F(ProgramRun, TraceOfAShortProgramFromStartToEnd) {
     result = Run("print_message", "--trace last.txt --trace-last 3");
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(Lines(dir.Read("last.txt")), std::vector<std::string>(kPrintMessageTrace.end() - 3, kPrintMessageTrace.end()));
+}
+
+// A trace is output: a device, a pipe with a reader and standard output take it
+// as a file does, each opened without waiting.
+TEST_F(ProgramRun, TraceToADeviceAPipeOrStandardOutput) {
+    RunResult result = Run("print_message", "--trace /dev/null");
+    EXPECT_EQ(result.status, 0) << result.err;
+
+    result = Run("print_message", "--trace -");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(Lines(result.out), kPrintMessageTrace);
+
+    ASSERT_EQ(mkfifo((dir.path() / "fifo").c_str(), 0600), 0);
+    int reader = ::open((dir.path() / "fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    result = Run("print_message", "--trace fifo");
+    std::string piped(1 << 16, '\0');
+    ssize_t n = ::read(reader, piped.data(), piped.size());
+    ::close(reader);
+    ASSERT_EQ(result.status, 0) << result.err;
+    piped.resize(static_cast<size_t>(std::max<ssize_t>(n, 0)));
+    EXPECT_EQ(Lines(piped), kPrintMessageTrace);
 }
 
 TEST_F(ProgramRun, ScriptTurnsTheTraceOnAndOffAndLooksAtMemory) {
@@ -276,7 +300,10 @@ TEST_F(ProgramRun, TraceOptionsThatCannotWork) {
     ASSERT_EQ(mkfifo((dir.path() / "fifo").c_str(), 0600), 0);
     result = Run("print_message", "--trace fifo");
     EXPECT_EQ(result.status, 2) << "a FIFO nobody reads must not hang the start";
-    EXPECT_EQ(result.err, "apple2: trace fifo: not a regular file\n");
+    EXPECT_EQ(result.err, "apple2: trace fifo: a FIFO that nobody reads\n");
+    result = Run("print_message", "--trace .");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "apple2: trace .: Is a directory\n");
 }
 
 }  // namespace

@@ -51,8 +51,9 @@ TEST_F(SerialFirmware, InOneReadsLinesFromTheTerminalAsWellAsTheKeyboard) {
     Console().Type("1\x0B\r");
     terminal->Send("301\r");
     // The firmware polls the card and the keyboard in turn; the keyboard read
-    // between polls ends each run, so a few empty runs carry the line through.
-    for (int i = 0; i < 200 && !Console().ShowsText("0301- C1"); ++i) Console().Resume();
+    // between polls ends each run of a few dozen cycles, and the line brings a
+    // character every 8,504 cycles (1,200 baud), so many runs carry it through.
+    for (int i = 0; i < 20'000 && !Console().ShowsText("0301- C1"); ++i) Console().Resume();
     EXPECT_TRUE(Console().ShowsText("0301- C1")) << Console().Screen();
     Console().Type("302\r");
     EXPECT_TRUE(Console().ShowsText("0302- C2")) << Console().Screen();

@@ -53,13 +53,17 @@ protected:
         return t;
     }
 
-    static void Program(SerialUart& uart, uint16_t divisor, uint8_t lineControl) {
-        uart.Write(kUartLineControl, kLcrDivisorAccess);
-        uart.Write(kUartData, static_cast<uint8_t>(divisor));
-        uart.Write(kUartInterruptEnable, static_cast<uint8_t>(divisor >> 8));
-        uart.Write(kUartLineControl, lineControl);
+    void Program(SerialUart& uart, uint16_t divisor, uint8_t lineControl) {
+        uart.Write(kUartLineControl, kLcrDivisorAccess, Next());
+        uart.Write(kUartData, static_cast<uint8_t>(divisor), Next());
+        uart.Write(kUartInterruptEnable, static_cast<uint8_t>(divisor >> 8), Next());
+        uart.Write(kUartLineControl, lineControl, Next());
     }
 
+    // The machine's cycle count at each access, a few cycles after the last.
+    uint64_t Next() { return cycle_ += 4; }
+
+    uint64_t cycle_ = 0;
     int master_ = -1;
     std::string path_;
     std::unique_ptr<SerialPortSet> ports_;
@@ -73,9 +77,9 @@ TEST_F(SerialDevice, OpensRawAndKeepsTheHostsDivisor) {
     EXPECT_EQ(t.c_oflag & OPOST, 0u);
     EXPECT_EQ(t.c_cflag & (CSIZE | PARENB | CRTSCTS | CLOCAL), CS8 | CLOCAL);
     EXPECT_EQ(t.c_ospeed, 2400u);
-    uart.Write(kUartLineControl, 0x83);
-    EXPECT_EQ(uart.Read(kUartData), 48);
-    EXPECT_EQ(uart.Read(kUartInterruptEnable), 0);
+    uart.Write(kUartLineControl, 0x83, Next());
+    EXPECT_EQ(uart.Read(kUartData, Next()), 48);
+    EXPECT_EQ(uart.Read(kUartInterruptEnable, Next()), 0);
 }
 
 TEST_F(SerialDevice, DivisorAndLineControlReachTheHost) {
@@ -126,22 +130,22 @@ TEST(SerialDeviceFraming, WordLengthStopBitsAndParityAsTermiosFlags) {
 
 TEST_F(SerialDevice, BytesTravelBothWays) {
     SerialUart& uart = Open();
-    uart.Write(kUartData, 'K');
+    uart.Write(kUartData, 'K', Next());
     char byte = 0;
     EXPECT_EQ(::read(master_, &byte, 1), 1);
     EXPECT_EQ(byte, 'K');
     ASSERT_EQ(::write(master_, "r", 1), 1);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (!(uart.Read(kUartLineStatus) & kLsrDataReady) && std::chrono::steady_clock::now() < deadline) {
+    while (!(uart.Read(kUartLineStatus, Next()) & kLsrDataReady) && std::chrono::steady_clock::now() < deadline) {
     }
-    EXPECT_EQ(uart.Read(kUartData), 'r');
+    EXPECT_EQ(uart.Read(kUartData, Next()), 'r');
 }
 
 // A pseudo-terminal has no modem lines: a device without them reads as connected.
 TEST_F(SerialDevice, DeviceWithoutModemLinesReadsAsConnected) {
     SerialUart& uart = Open();
-    uart.Write(kUartModemControl, kMcrDtr | kMcrRts);
-    EXPECT_EQ(uart.Read(kUartModemStatus) & 0xF0, 0xB0);
+    uart.Write(kUartModemControl, kMcrDtr | kMcrRts, Next());
+    EXPECT_EQ(uart.Read(kUartModemStatus, Next()) & 0xF0, 0xB0);
 }
 
 // Its far end gone (a device unplugged), the line drops what the program sends
@@ -151,10 +155,11 @@ TEST_F(SerialDevice, LineThatWentAwayDoesNotHoldTheTransmitter) {
     ::close(master_);
     master_ = -1;
     for (int i = 0; i < 3; ++i) {
-        uart.Write(kUartData, 'x');
-        EXPECT_TRUE(uart.Read(kUartLineStatus) & kLsrTransmitHoldingEmpty);
+        cycle_ += uart.CharacterCycles();  // the last byte has left the line
+        uart.Write(kUartData, 'x', Next());
+        EXPECT_TRUE(uart.Read(kUartLineStatus, Next()) & kLsrTransmitHoldingEmpty);
     }
-    EXPECT_FALSE(uart.Read(kUartLineStatus) & kLsrDataReady);
+    EXPECT_FALSE(uart.Read(kUartLineStatus, Next()) & kLsrDataReady);
 }
 
 TEST(SerialPortSetChoices, NoneIsAbsentAndAMissingDeviceIsAnError) {

@@ -10,6 +10,7 @@
 
 #include "core/startup.h"
 #include "tests/cards/serial_card_fixture.h"
+#include "tests/firmware/booted_machine.h"
 #include "tests/support/program_process.h"
 
 namespace a2 {
@@ -85,7 +86,9 @@ TEST_F(SerialProgram, NamesThePseudoTerminalOnStandardErrorAndEchoesThroughIt) {
 
 TEST_F(SerialProgram, WhatIsSentWithNoTerminalAttachedIsDropped) {
     // The host's buffer of a pseudo-terminal nobody has open takes about 20 KB;
-    // beyond it the transmitter would never empty again.
+    // beyond it the transmitter would never empty again. At 19,200 baud the
+    // 40 KB take 21 million cycles.
+    dir_.Write("Apple.INI", std::string(test::kOtherSlotsEmpty) + "[CPU]\nTYPE = MIXED\n[SLOT 1]\nTYPE = SERIAL\nBAUD = 19200\n");
     dir_.Write("Apple.ROM", RomRunning(kSendFortyKilobytes));
     ProgramProcess program(dir_.path(), Command(">out.txt 2>err.txt"));
     ASSERT_TRUE(program.Wait(std::chrono::seconds(30))) << "the transmitter stays full";
@@ -109,6 +112,38 @@ TEST_F(SerialProgram, CardOnAnAbsentPortStopsWithoutListingAnything) {
     EXPECT_EQ(program.Status(), kExitFatalError);
     EXPECT_EQ(dir_.Read("err.txt"), "No serial port present\r\n");
     EXPECT_EQ(dir_.Read("out.txt"), "");
+}
+
+// The machine of the default slots (no Apple.INI): its serial card on COM1 is
+// named once it starts, --com1 none stops it as a host without the port would,
+// and --slot1 empty runs it without the card and without a word, unless
+// Apple.INI names a card for the slot.
+TEST(SerialDefaultMachine, TheSerialCardLeftOutRunsQuietly) {
+    struct Case {
+        const char* options;
+        const char* ini;  // "" for none
+        int status;
+        const char* notices;  // the start of standard error
+    } cases[] = {
+        {"", "", 0, "COM1: /dev/pts/"},
+        {"--com1 none", "", kExitFatalError, "No serial port present\r\n"},
+        {"--slot1 empty", "", 0, ""},
+        {"--com1 none --slot1 empty", "", 0, ""},
+        {"--slot1 empty", "[SLOT 1]\nTYPE = SERIAL\n", 0, "COM1: /dev/pts/"},
+    };
+    for (const Case& c : cases) {
+        test::TempDirectory dir;
+        test::CopyDemoFiles(dir);
+        if (*c.ini) dir.Write("Apple.INI", c.ini);
+        dir.Write("quit.script", "wait 100\nquit\n");
+        ProgramProcess program(dir.path(), "exec " + test::kApple2 + " --headless --no-audio --script quit.script --timeout 20 " +
+                                                c.options + " >out.txt 2>err.txt");
+        ASSERT_TRUE(program.Wait(std::chrono::seconds(20))) << c.options;
+        EXPECT_EQ(program.Status(), c.status) << c.options;
+        std::string notices = dir.Read("err.txt");
+        if (*c.notices) EXPECT_EQ(notices.rfind(c.notices, 0), 0u) << c.options << ": " << notices;
+        else EXPECT_EQ(notices, "") << c.options;
+    }
 }
 
 TEST_F(SerialProgram, DeviceThatCannotBeOpenedIsAnOptionError) {

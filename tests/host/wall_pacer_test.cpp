@@ -97,6 +97,17 @@ TEST_F(PaceScheduleTest, ARestartStartsTheScheduleAfreshAtItsCycles) {
     EXPECT_NEAR(schedule.WakeTime(cycles, 50, now), now + 2 * kSliceNs, 1) << "a millisecond's cycles in two";
 }
 
+TEST_F(PaceScheduleTest, AtTheHighestSpeedNothingIsPaced) {
+    Slice(10'000);
+    // A second's cycles at the highest speed in no time: no sleep for them,
+    // and the next paced slice sleeps its own millisecond.
+    cycles += kCpuHz;
+    EXPECT_EQ(schedule.WakeTime(cycles, kMaxSpeed, now), now);
+    int64_t before = now;
+    Slice(0);
+    EXPECT_NEAR(now - before, kSliceNs, 1);
+}
+
 // The same schedule, its wall time moved only by the sleeps it asks for (and
 // by what the test adds), under a machine running a loop at the speeds and
 // pauses a user gives it.

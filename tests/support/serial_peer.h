@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -29,6 +30,8 @@ public:
             ssize_t n = ::write(fd_, bytes.data(), bytes.size());
             if (n > 0) {
                 bytes.remove_prefix(static_cast<size_t>(n));
+            } else if (n < 0 && errno != EAGAIN) {
+                return;  // hung up
             } else {
                 pollfd p{fd_, POLLOUT, 0};
                 ::poll(&p, 1, 100);
@@ -46,6 +49,7 @@ public:
                 bytes.append(buffer, static_cast<size_t>(n));
                 continue;
             }
+            if (n < 0 && errno != EAGAIN) break;  // the emulator has gone: hung up
             pollfd p{fd_, POLLIN, 0};
             if (::poll(&p, 1, static_cast<int>(quiet.count())) <= 0) break;
         }
