@@ -7,6 +7,8 @@
 #include <string>
 #include <system_error>
 
+#include "cards/timed_drive.h"
+#include "cards/woz_file.h"
 #include "core/machine.h"
 
 namespace a2 {
@@ -63,6 +65,7 @@ int WriteTrackBytes(DriveState& drive, uint8_t track, const uint8_t* bytes) {
 // Sectors that the nibbles do not hold, or whose write was cut short, keep
 // the bytes the file has for them.
 int WriteNibbles(Machine& m, DriveState& drive, uint8_t track, const uint8_t* nibbles, const uint32_t* runs) {
+    if (const WozLayout* woz = drive.timed.woz.get()) return WriteWozTrack(drive.file, *woz, track, nibbles);
     const int length = drive.format->trackLength;
     if (drive.format->IsNibbles()) {
         std::array<uint8_t, kMaxTrackLength> old, stored;
@@ -98,18 +101,26 @@ void DriveState::UseLayout(const ImageLayout& layout) {
     else Clear(kFormat13);
 }
 
+size_t TrackBytesHeld(const DriveState& drive, uint8_t track) {
+    if (const WozLayout* woz = drive.timed.woz.get()) return (woz->tracks[track].bitCount + 7) / 8;
+    return drive.format->trackLength;
+}
+
+void SetAsideDirtyTrack(Machine& m, DriveState& drive, uint8_t track) {
+    if (!drive.Has(kTrackDirty) || drive.nibbleTrackNumber == track) return;
+    FlushTrack(m, drive);
+    if (!drive.Has(kTrackDirty)) return;
+    const size_t length = TrackBytesHeld(drive, drive.nibbleTrackNumber);
+    DriveState::HeldTrack& held = drive.unwrittenTracks[drive.nibbleTrackNumber];
+    held.nibbles.assign(drive.nibbleTrack, drive.nibbleTrack + length);
+    held.runs.assign(drive.nibbleRun, drive.nibbleRun + length);
+    drive.Clear(kTrackDirty);
+}
+
 void LoadTrack(Machine& m, DriveState& drive) {
     uint8_t track = drive.Track();
     const size_t length = drive.format->trackLength;
-    if (drive.Has(kTrackDirty) && drive.nibbleTrackNumber != track) {
-        FlushTrack(m, drive);
-        if (drive.Has(kTrackDirty)) {
-            DriveState::HeldTrack& held = drive.unwrittenTracks[drive.nibbleTrackNumber];
-            held.nibbles.assign(drive.nibbleTrack, drive.nibbleTrack + length);
-            held.runs.assign(drive.nibbleRun, drive.nibbleRun + length);
-            drive.Clear(kTrackDirty);
-        }
-    }
+    SetAsideDirtyTrack(m, drive, track);
     if (drive.Has(kTrackDirty)) {  // this track's newest nibbles, not yet in the file
         drive.Set(kTrackLoaded);
         return;
@@ -151,6 +162,7 @@ void FlushTrack(Machine& m, DriveState& drive) {
 }
 
 void WriteBack(Machine& m, DriveState& drive) {
+    StoreTimedTrack(m, drive);
     if (!drive.HoldsUnwrittenData()) return;
     if (drive.Has(kTrackDirty)) FlushTrack(m, drive);
     for (auto held = drive.unwrittenTracks.begin(); held != drive.unwrittenTracks.end();) {

@@ -9,6 +9,7 @@
 #include "cards/image_file.h"
 #include "cards/image_format.h"
 #include "cards/nibble_codec.h"
+#include "cards/timed_disk.h"
 #include "core/host_files.h"
 #include "core/slots.h"
 
@@ -64,13 +65,15 @@ struct DriveState {
     // The file deleted or replaced while in use: each write-back also saves
     // its whole content.
     Displacement displacement;
+    // A disk that turns in time; for a WOZ image also its layout.
+    TimedDisk timed;
 
     bool Has(uint8_t flag) const { return flags & flag; }
     void Set(uint8_t flag) { flags = static_cast<uint8_t>(flags | flag); }
     void Clear(uint8_t flag) { flags = static_cast<uint8_t>(flags & ~flag); }
     uint8_t Track() const { return static_cast<uint8_t>(headPosition / 2); }
     // Modified tracks that have not reached the file.
-    bool HoldsUnwrittenData() const { return Has(kTrackDirty) || !unwrittenTracks.empty(); }
+    bool HoldsUnwrittenData() const { return Has(kTrackDirty) || !unwrittenTracks.empty() || timed.state.dirty; }
     void UseLayout(const ImageLayout& layout);
 };
 
@@ -83,6 +86,14 @@ struct FloppySharedState : CardState {
 // the file count as zeros. A track that cannot be read is told once (again
 // only when the error changes) and holds no nibbles, as an unformatted one.
 void LoadTrack(Machine& m, DriveState& drive);
+
+// Before another track is loaded into NibbleTrack: a dirty one that is not
+// that track is written back, or held in unwrittenTracks when it cannot be.
+void SetAsideDirtyTrack(Machine& m, DriveState& drive, uint8_t track);
+
+// The bytes of NibbleTrack that hold the track: the format's track length, or
+// a WOZ track's bytes of bits.
+size_t TrackBytesHeld(const DriveState& drive, uint8_t track);
 
 // Decodes NibbleTrack over the track's bytes as they stand in the file and
 // writes the track back. A failure keeps the track dirty and is told once on

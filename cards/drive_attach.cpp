@@ -9,6 +9,8 @@
 #include "cards/floppy_controller.h"
 #include "cards/hard_disk.h"
 #include "cards/image_file.h"
+#include "cards/timed_drive.h"
+#include "cards/woz_file.h"
 #include "core/file_places.h"
 #include "core/machine.h"
 #include "core/startup.h"
@@ -34,6 +36,8 @@ void Detach(DriveState& drive) {
     drive.reportedError = 0;
     drive.displacement.savedPath.clear();
     drive.UseLayout(ImageLayout{});
+    drive.timed.woz.reset();
+    StartTimedDisk(drive, false);
 }
 
 std::string DiskNames(const FloppyControllerState& controller, int slot) {
@@ -128,7 +132,21 @@ void AttachImage(Machine& m, int slot, int index, bool startUp) {
         return;
     }
 
-    ImageLayout layout = DetectImageLayout(drive.fileName, drive.file, static_cast<uint64_t>(file.st_size));
+    const bool woz = LooksLikeWoz(drive.fileName, drive.file);
+    ImageLayout layout;
+    if (woz) {
+        WozOpen opened = OpenWoz(drive.fileName, drive.file);
+        if (!opened.layout) {
+            drive.file.Close();
+            Tell(opened.refusal + "; " + DriveName(slot, index) + " stays empty");
+            return;
+        }
+        for (const std::string& note : opened.notes) Tell(note);
+        layout.writeProtected = opened.layout->writeProtected || !opened.layout->crcMatches;
+        drive.timed.woz = std::move(opened.layout);
+    } else {
+        layout = DetectImageLayout(drive.fileName, drive.file, static_cast<uint64_t>(file.st_size));
+    }
     if (!layout.warning.empty()) Tell(layout.warning);
     bool protect = !openedForWriting || layout.writeProtected;
     if (!protect && layout.orderFromContent) {
@@ -150,6 +168,7 @@ void AttachImage(Machine& m, int slot, int index, bool startUp) {
     }
     if (protect) drive.Set(kWriteProtected);
     drive.UseLayout(layout);
+    StartTimedDisk(drive, woz || ControllerIn(m, slot)->exactTiming);
     drive.Set(kDiskPresent);
 }
 

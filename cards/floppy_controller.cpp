@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cards/device_types.h"
+#include "cards/timed_drive.h"
 #include "config/section_reader.h"
 #include "config/tokenizer.h"
 #include "core/machine.h"
@@ -31,13 +32,20 @@ void LoadFloppyRom(Machine& m, int slot) {
     if (count < kRomSize) FatalError(m, kBadFloppyRomImage);
 }
 
-// Keys A and B name the images of drives 1 and 2; only their first letter counts.
+// Keys A and B name the images of drives 1 and 2, T (TIMING) says how sector
+// and nibble images turn; only their first letter counts.
 constexpr uint8_t kDriveKeys[] = {
     2,        // entry size
     1, 'A',   // drive 1
     1, 'B',   // drive 2
+    1, 'T',   // TIMING
     0,
 };
+
+constexpr uint8_t kTimingValues[] =
+    "\x0A"
+    "\x01" "IMMEDIATE"
+    "\x01" "EXACT    ";
 
 // A name longer than the configuration holds is refused rather than cut, which
 // would open (and write back into) a file the user never named.
@@ -56,7 +64,19 @@ uint8_t ReadImageName(Machine& m, int slot) {
     return token.delimiterClass;
 }
 
-constexpr KeyHandler kDriveKeyHandlers[] = {ReadImageName<0>, ReadImageName<1>};
+// TIMING = IMMEDIATE (the default: each read of the data register gives the
+// next nibble at once) or EXACT (the disk turns in time, as a WOZ image does).
+uint8_t ReadTiming(Machine& m, int slot) {
+    Token token = ReadConfigurationToken(m);
+    if (token.endOfText || token.length == 0) FatalError(m, kInvalidParameter);
+    UppercaseToken(m.config.token, token.length);
+    std::optional<int> value = LookupKeyword(kTimingValues, m.config.token, token.length);
+    if (!value) FatalError(m, kInvalidParameter);
+    Controller(m, slot).exactTiming = *value == 1;
+    return token.delimiterClass;
+}
+
+constexpr KeyHandler kDriveKeyHandlers[] = {ReadImageName<0>, ReadImageName<1>, ReadTiming};
 
 ConfigCursor Configure(Machine& m, int slot, ConfigCursor cursor) {
     LoadFloppyRom(m, slot);
@@ -131,35 +151,55 @@ uint8_t PerformSwitch(Machine& m, int slot, uint8_t sw, uint8_t value) {
     FloppyControllerState& controller = Controller(m, slot);
     DriveState& current = controller.drives[controller.currentDrive];
     const auto driveNumber = static_cast<uint8_t>(controller.currentDrive);
+    const bool timed = current.timed.state.on;
+    const uint64_t now = m.cpu.Cycles();
     if (sw < kSwitchMotorOff) {
+        if (timed) return TimedPhase(m, current, sw >> 1, sw & 1);
         if (sw & 1) Step(m, current, static_cast<uint8_t>(sw >> 1));
         return current.headPosition;
     }
     switch (sw) {
         case kSwitchMotorOff:
-            for (DriveState& drive : controller.drives) WriteBack(m, drive);
+            controller.motorOn = false;
+            for (DriveState& drive : controller.drives) {
+                if (drive.timed.state.on) TimedMotor(m, drive, false, now);
+                WriteBack(m, drive);
+            }
             return driveNumber;
         case kSwitchMotorOn:
+            controller.motorOn = true;
+            if (timed) TimedMotor(m, current, true, now);
             return driveNumber;
         case kSwitchDrive1:
-            controller.currentDrive = 0;
-            return 0;
-        case kSwitchDrive2:
-            controller.currentDrive = 1;
-            return 1;
+        case kSwitchDrive2: {
+            // The drive left stops; the one selected turns if the motor is on.
+            const int selected = sw - kSwitchDrive1;
+            DriveState& other = controller.drives[1 - selected];
+            if (other.timed.state.on) TimedMotor(m, other, false, now);
+            DriveState& chosen = controller.drives[selected];
+            if (chosen.timed.state.on) TimedMotor(m, chosen, controller.motorOn, now);
+            controller.currentDrive = selected;
+            return static_cast<uint8_t>(selected);
+        }
         case kSwitchShiftData:
+            if (timed && current.Has(kDiskPresent)) return TimedShiftData(m, current, now);
             return ShiftData(m, slot, current);
         case kSwitchLoadLatch:
             current.dataLatch = value;
+            if (timed && current.Has(kDiskPresent)) TimedLoadLatch(m, current, value, now);
             return driveNumber;
         case kSwitchReadMode:
-            for (DriveState& drive : controller.drives) drive.Clear(kWriteMode);
+            for (DriveState& drive : controller.drives) {
+                drive.Clear(kWriteMode);
+                if (drive.timed.state.on) TimedWriteMode(m, drive, false, now);
+            }
             return current.Has(kWriteProtected) ? 0x80 : 0x00;
         default:  // kSwitchWriteMode
             for (DriveState& drive : controller.drives) {
                 if (!drive.Has(kWriteMode)) ++drive.writeRun;
                 drive.Set(kWriteMode);
             }
+            if (timed && current.Has(kDiskPresent)) TimedWriteMode(m, current, true, now);
             return driveNumber;
     }
 }

@@ -12,6 +12,9 @@ struct Machine;
 
 struct FloppyControllerState : CardState {
     int currentDrive = 0;  // 0 = drive 1, 1 = drive 2
+    bool motorOn = false;  // the motor switch; the current drive's motor turns
+    // Apple.INI's TIMING = EXACT: sector and nibble images turn in time too.
+    bool exactTiming = false;
     DriveState drives[2];
 };
 

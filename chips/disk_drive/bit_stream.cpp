@@ -19,7 +19,7 @@ bool NoiseBit(uint32_t& x) {
 }
 
 uint64_t TurningUntil(const BitStreamState& s, uint64_t cycle) {
-    return s.motorOn ? cycle : std::min(cycle, s.motorOffAt + kSpinDownCycles);
+    return s.motorOn ? cycle : std::min(cycle, s.stopsAt);
 }
 
 void ReadCells(BitStreamState& s, const BitTrack& track, uint64_t cells) {
@@ -76,7 +76,7 @@ void WriteCells(BitStreamState& s, BitTrack& track, uint64_t cells) {
 
 }  // namespace
 
-bool Turning(const BitStreamState& s, uint64_t cycle) { return s.motorOn || cycle < s.motorOffAt + kSpinDownCycles; }
+bool Turning(const BitStreamState& s, uint64_t cycle) { return s.motorOn || cycle < s.stopsAt; }
 
 void RunBitStream(BitStreamState& s, BitTrack& track, uint64_t cycle) {
     if (cycle <= s.cycle) return;
@@ -107,7 +107,7 @@ void SetWriting(BitStreamState& s, BitTrack& track, bool writing, uint32_t write
 
 void SetMotor(BitStreamState& s, BitTrack& track, bool on, uint64_t cycle) {
     RunBitStream(s, track, cycle);
-    if (s.motorOn && !on) s.motorOffAt = cycle;
+    if (s.motorOn && !on) s.stopsAt = cycle + kSpinDownCycles;
     s.motorOn = on;
 }
 

@@ -56,7 +56,7 @@ struct BitStreamState {
     bool writing = false;    // the controller's write mode
     uint32_t writeRun = 0;   // the write run whose bits the head writes
     bool motorOn = false;
-    uint64_t motorOffAt = 0;  // the cycle of the last switch-off
+    uint64_t stopsAt = 0;    // with the motor off: the cycle it stops turning
     uint32_t noise = 0x2545F491;  // the amplifier's random bits (xorshift)
 };
 

@@ -1,7 +1,9 @@
 ; A small disk routine for the floppy controller tests, written the way DOS 3.3
 ; reads and writes 16-sector disks: seek drive 1 of slot 6 from track 0 to
 ; TRACK, read physical sector READSEC into READBUF, write SOURCE to physical
-; sector WRITESEC of the same track, switch the motor off and stop.
+; sector WRITESEC of the same track (none when it is $FF), switch the motor
+; off and stop. The read takes each nibble in time for a disk that turns; the
+; write does not keep the 32 cycles a nibble.
 ; Built at $0800; ends with the undefined opcode $DB.
 
         .setcpu "65C02"
@@ -129,35 +131,31 @@ readsector:
         jsr rdnib
         cmp #$AD
         bne @d5
-        stz RUNNING
+        ; Each nibble is taken within its 32 cycles, as on a disk that turns.
         lda #86
         sta COUNT
+        lda #0                  ; the running value
 @second:
-        jsr rdnib
-        tay
-        lda XLATE,y
-        eor RUNNING
-        sta RUNNING
+        ldy $C08C,x
+        bpl @second
+        eor XLATE,y
         ldy COUNT
         dey
         sta NBUF2,y
         sty COUNT
         bne @second
 @primary:
-        jsr rdnib
-        tay
-        lda XLATE,y
-        eor RUNNING
-        sta RUNNING
+        ldy $C08C,x
+        bpl @primary
+        eor XLATE,y
         ldy COUNT
         sta NBUF1,y
         iny
         sty COUNT
         bne @primary
-        jsr rdnib               ; checksum: the last value itself
-        tay
-        lda XLATE,y
-        eor RUNNING
+@check: ldy $C08C,x             ; checksum: the last value itself
+        bpl @check
+        eor XLATE,y
         beq @good
         lda #2
         sta STATUS
@@ -210,6 +208,8 @@ prenib: phx
 
 ; Finds sector A's address field and writes a data field after it.
 writesector:
+        cmp #$FF                ; none
+        beq @none
         jsr findaddr
         lda $C08D,x
         lda $C08E,x             ; bit 7: write-protected
@@ -250,7 +250,7 @@ writesector:
         lda #$EB
         jsr wrnib
         lda $C08E,x             ; read mode
-        rts
+@none:  rts
 @protected:
         lda #1
         sta STATUS
