@@ -177,9 +177,16 @@ BitTrack ReadWozTrack(const uint8_t* data, size_t size, const WozTrack& t) {
     return track;
 }
 
-std::vector<uint8_t> BuildWoz2(const std::vector<BitTrack>& tracks, bool writeProtected, uint8_t bootFormat,
-                               const std::string& creator,
-                               const std::vector<std::pair<std::string, std::string>>& meta) {
+void MapWholeTracks(const std::vector<BitTrack>& tracks, uint8_t* tmap) {
+    std::memset(tmap, kNoTrack, kWozTmapEntries);
+    for (size_t t = 0; t < tracks.size() && t < 40; ++t) {
+        if (tracks[t].bitCount == 0) continue;
+        for (int q = static_cast<int>(4 * t) - 1; q <= static_cast<int>(4 * t) + 1; ++q)
+            if (q >= 0 && q < kWozTmapEntries) tmap[q] = static_cast<uint8_t>(t);
+    }
+}
+
+std::vector<uint8_t> BuildWoz2(const WozContent& content) {
     std::vector<uint8_t> out(3 * kBlock, 0);
     std::memcpy(out.data(), "WOZ2", 4);
     std::memcpy(out.data() + 4, kHighBitCheck, 4);
@@ -189,34 +196,26 @@ std::vector<uint8_t> BuildWoz2(const std::vector<BitTrack>& tracks, bool writePr
     uint8_t* info = out.data() + 20;
     info[0] = 2;
     info[1] = 1;
-    info[2] = writeProtected ? 1 : 0;
-    info[3] = 0;
-    info[4] = 0;
+    info[2] = content.writeProtected ? 1 : 0;
     std::memset(info + 5, ' ', 32);
-    std::memcpy(info + 5, creator.data(), std::min<size_t>(32, creator.size()));
+    std::memcpy(info + 5, content.creator.data(), std::min<size_t>(32, content.creator.size()));
     info[37] = 1;
-    info[38] = bootFormat;
+    info[38] = content.bootFormat;
     info[39] = 32;
     // TMAP at 80.
     std::memcpy(out.data() + 80, "TMAP", 4);
     Put32(out, 84, kWozTmapEntries);
-    uint8_t* map = out.data() + 88;
-    std::memset(map, kNoTrack, kWozTmapEntries);
-    for (size_t t = 0; t < tracks.size() && t < 40; ++t) {
-        if (tracks[t].bitCount == 0) continue;
-        for (int q = static_cast<int>(4 * t) - 1; q <= static_cast<int>(4 * t) + 1; ++q)
-            if (q >= 0 && q < kWozTmapEntries) map[q] = static_cast<uint8_t>(t);
-    }
+    std::memcpy(out.data() + 88, content.tmap, kWozTmapEntries);
     // TRKS at 248: the table, then each track from block 3 on.
     std::memcpy(out.data() + 248, "TRKS", 4);
     uint16_t largest = 0;
-    for (size_t t = 0; t < tracks.size() && t < 40; ++t) {
-        const BitTrack& track = tracks[t];
+    for (size_t t = 0; t < content.tracks.size() && t < kTrackEntries; ++t) {
+        const BitTrack& track = content.tracks[t];
         if (track.bitCount == 0) continue;
         const auto blocks = static_cast<uint16_t>((track.bytes.size() + kBlock - 1) / kBlock);
         const auto block = static_cast<uint16_t>(out.size() / kBlock);
         largest = std::max(largest, blocks);
-        size_t entry = 256 + t * kTrackEntryLength;
+        const size_t entry = 256 + t * kTrackEntryLength;
         Put16(out, entry, block);
         Put16(out, entry + 2, blocks);
         Put32(out, entry + 4, track.bitCount);
@@ -225,10 +224,10 @@ std::vector<uint8_t> BuildWoz2(const std::vector<BitTrack>& tracks, bool writePr
     }
     Put16(out, 20 + 44, largest);
     Put32(out, 252, static_cast<uint32_t>(out.size() - 256));
-    if (!meta.empty()) {
+    if (!content.meta.empty()) {
         std::string text;
-        for (const auto& [key, value] : meta) text += key + "\t" + value + "\n";
-        size_t at = out.size();
+        for (const auto& [key, value] : content.meta) text += key + "\t" + value + "\n";
+        const size_t at = out.size();
         out.resize(at + 8 + text.size());
         std::memcpy(out.data() + at, "META", 4);
         Put32(out, at + 4, static_cast<uint32_t>(text.size()));

@@ -49,11 +49,21 @@ bool StartsAsWoz(const uint8_t* data, size_t size);
 // The CRC-32 of the zlib polynomial, continued from crc.
 uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc = 0);
 
-// A WOZ 2 file of 5.25" tracks: tracks[t] is whole track t (none for an empty
-// one), mapped to quarter tracks 4t-1, 4t and 4t+1.
-std::vector<uint8_t> BuildWoz2(const std::vector<BitTrack>& tracks, bool writeProtected, uint8_t bootFormat,
-                               const std::string& creator,
-                               const std::vector<std::pair<std::string, std::string>>& meta);
+// A WOZ 2 file of 5.25" tracks: tracks are the TRKS entries (at most 160),
+// tmap names the one each quarter track hears.
+struct WozContent {
+    std::vector<BitTrack> tracks;
+    uint8_t tmap[kWozTmapEntries];
+    bool writeProtected = false;
+    uint8_t bootFormat = 0;
+    std::string creator;
+    std::vector<std::pair<std::string, std::string>> meta;
+};
+std::vector<uint8_t> BuildWoz2(const WozContent& content);
+
+// The map of an imager: whole track t (a track of bits) heard on quarter
+// tracks 4t-1, 4t and 4t+1, as TRKS entry t.
+void MapWholeTracks(const std::vector<BitTrack>& tracks, uint8_t* tmap);
 
 // A track's bits as the file holds them.
 BitTrack ReadWozTrack(const uint8_t* data, size_t size, const WozTrack& track);

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 
+#include "cards/woz_convert.h"
 #include "core/cpu/cpu.h"
 #include "core/host_interrupts.h"
 #include "tests/cards/floppy_fixture.h"
@@ -89,24 +90,29 @@ TEST_F(FloppyProgram, SeeksReadsAndWritesSectors) {
     }
 }
 
-// A disk that turns in time gives the routine the sectors today's immediate
+// A disk that turns in time (a sector image at TIMING = EXACT, or the WOZ image
+// the converter makes of it) gives the routine the sectors today's immediate
 // nibbles give.
 TEST_F(FloppyProgram, ReadsTheSameSectorsFromADiskThatTurnsInTime) {
-    for (int track : {17, 34, 0, 1}) {
-        for (int sector : {0, 15, 5, 2}) {
-            SCOPED_TRACE(testing::Message() << "track " << track << " sector " << sector);
-            auto image = RandomBytes(test::kImage16Size, static_cast<unsigned>(track + 1));
-            dir.Write("Floppy6A.dsk", image);
-            Install(6);
-            Controller().exactTiming = true;
-            AttachDrives();
-            m.attention.flags.store(0);
-            RunRoutine(track, sector, 0xFF, {});
-            EXPECT_EQ(m.Ram()[kStatus], 0);
-            EXPECT_EQ(m.Ram()[kFoundTrack], track);
-            auto at = image.begin() + track * 4096 + SectorSkew[sector] * 256;
-            EXPECT_EQ(Memory(kReadBuffer, 256), std::vector<uint8_t>(at, at + 256));
-            EXPECT_EQ(ImageBytes("Floppy6A.dsk"), image);
+    for (bool woz : {false, true}) {
+        for (int track : {17, 34, 0, 1}) {
+            for (int sector : {0, 15, 5, 2}) {
+                SCOPED_TRACE(testing::Message() << (woz ? "WOZ" : "EXACT") << " track " << track << " sector " << sector);
+                auto image = RandomBytes(test::kImage16Size, static_cast<unsigned>(track + 1));
+                if (woz) dir.Write("Floppy6A.woz", SectorImageToWoz(image, SixteenSectorFormat));
+                else dir.Write("Floppy6A.dsk", image);
+                Install(6);
+                Controller().exactTiming = !woz;
+                Drive(0).fileName = woz ? "Floppy6A.woz" : "Floppy6A.dsk";
+                AttachDrives();
+                ASSERT_TRUE(Drive(0).timed.state.on);
+                m.attention.flags.store(0);
+                RunRoutine(track, sector, 0xFF, {});
+                EXPECT_EQ(m.Ram()[kStatus], 0);
+                EXPECT_EQ(m.Ram()[kFoundTrack], track);
+                auto at = image.begin() + track * 4096 + SectorSkew[sector] * 256;
+                EXPECT_EQ(Memory(kReadBuffer, 256), std::vector<uint8_t>(at, at + 256));
+            }
         }
     }
 }
