@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -215,7 +216,10 @@ int Run(const Options& options, Machine& machine) {
     WallPacer pacer(machine);
     machine.platform.pacer = &pacer;
     machine.timer.slowdownCount = options.slowdown;
-    MockingboardSound cardSound;
+    // Its event queue is large: on the heap, so that the stack stays small
+    // where memory is short.
+    std::unique_ptr<MockingboardSound> cardSound(new (std::nothrow) MockingboardSound);
+    if (!cardSound) return ResourceFailure("");
     std::unique_ptr<DisplayAdapter> display = MakeDisplayAdapter(options.adapter);
     machine.platform.display = display.get();
     machine.video.screenshotPath = options.screenshot;
@@ -238,11 +242,11 @@ int Run(const Options& options, Machine& machine) {
     }
     const ToldLinesListened toldLines;
     std::string audioError;
-    std::unique_ptr<SdlAudio> audio = options.audio ? SdlAudio::Open(cardSound, audioError) : nullptr;
+    std::unique_ptr<SdlAudio> audio = options.audio ? SdlAudio::Open(*cardSound, audioError) : nullptr;
     // Told to a user who would listen; a headless run's standard error stays its own.
     if (options.audio && !audio && window) Tell("no sound device (" + audioError + "); the speaker is silent");
     machine.platform.speaker = audio ? &audio->Speaker() : nullptr;
-    machine.platform.soundChips = audio ? &cardSound : nullptr;
+    machine.platform.soundChips = audio ? cardSound.get() : nullptr;
     Automation automation(machine);
     automation.SetScreenAccess(MakeScreenAccess(*display));
     if (std::optional<int> status = automation.Prepare(options.script, options.timeoutSeconds,

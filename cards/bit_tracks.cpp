@@ -36,6 +36,15 @@ void NibblesToBits(const DiskFormat& format, const uint8_t* nibbles, int length,
         ++i;
     }
     for (uint8_t w : widths) bits += w;
+    // A nibble image's track of 6,656 bytes is longer than a disk holds: its
+    // first syncs stay eight bits until the track fits the longest a drive keeps.
+    constexpr uint32_t kMostBits = kMaxTrackLength * 8;
+    for (size_t i = 0; i < widths.size() && bits > kMostBits; ++i) {
+        if (widths[i] == 10) {
+            widths[i] = 8;
+            bits -= 2;
+        }
+    }
     track.Resize(bits);
     uint32_t at = 0;
     for (int i = 0; i < length; ++i) Append(track, at, nibbles[i], widths[static_cast<size_t>(i)]);

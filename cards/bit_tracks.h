@@ -13,7 +13,8 @@ namespace a2 {
 
 // The track of the nibbles: each FF outside an address or data field (the
 // fields of the format's code, found by their prologues) in ten bits, every
-// other nibble in eight. With keepRuns, the track keeps a write run for each
+// other nibble in eight; at most 6,656 bytes of bits (a nibble image's longer
+// tracks keep fewer syncs of ten bits). With keepRuns, the track keeps a write run for each
 // bit, all 0.
 void NibblesToBits(const DiskFormat& format, const uint8_t* nibbles, int length, BitTrack& track, bool keepRuns);
 
