@@ -17,6 +17,7 @@
 #include "core/host_interrupts.h"
 #include "core/cpu/instruction_log.h"
 #include "core/io_page.h"
+#include "core/irq_line.h"
 #include "core/memory.h"
 #include "core/run_control.h"
 #include "core/slots.h"
@@ -31,6 +32,7 @@ namespace a2 {
 class InterruptSource;
 class DisplayAdapter;
 class SpeakerSink;
+class SoundChipSink;
 class Pacer;
 class GamePortHardware;
 class SerialPorts;
@@ -71,6 +73,7 @@ struct Platform {
     InterruptSource* interrupts = nullptr;  // the timer tick and the keyboard
     DisplayAdapter* display = nullptr;
     SpeakerSink* speaker = nullptr;
+    SoundChipSink* soundChips = nullptr;  // a sound card's chips, heard with the speaker
     Pacer* pacer = nullptr;  // holds emulated time to wall time at the paced speeds
     GamePortHardware* gamePort = nullptr;
     SerialPorts* serialPorts = nullptr;
@@ -84,6 +87,7 @@ struct Machine {
     Machine& operator=(const Machine&) = delete;
 
     CpuState cpu;
+    IrqLine irq;
     InstructionLog log;
     ClockState clock;
     MemoryMap memory;

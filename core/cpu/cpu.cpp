@@ -9,6 +9,7 @@
 #include "core/cpu/cpu_escapes.h"
 #include "core/cpu/instruction_bytes.h"
 #include "core/cpu/instruction_log.h"
+#include "core/irq_line.h"
 #include "core/machine.h"
 #include "core/cpu/nmos_tables.h"
 #include "core/cpu/status_tables.h"
@@ -23,6 +24,7 @@ void CpuReset(Machine& m) {
     c.stopped = c.waiting = false;
     c.attention.fetch_and(static_cast<uint8_t>(~kCpuAttention));
     c.pc = static_cast<uint16_t>(m.memory.apple[0xFFFC] | (m.memory.apple[0xFFFD] << 8));
+    m.irq.watching = false;
 }
 
 void FetchNextInstruction(Machine& m) {
@@ -417,7 +419,22 @@ void RunLoop(Machine& m) {
             if (f.modes & kFlagD) [[unlikely]]
                 --budget;
     };
+    // CLI, PLP and RTI may unmask a line that is held low: it is looked at
+    // after them. Nothing happens while no card holds it.
+    auto irqMaskMayChange = [&](uint8_t opcode) A2_LAMBDA_INLINE {
+        if (m.irq.earliest != IrqLine::kNever) [[unlikely]] {
+            cpu.budget = budget;
+            IrqMaskChanged(m, opcode, f.Pack(), cpu.Cycles());
+            budget = cpu.budget;
+        }
+    };
     auto skip = [&](int bytes) A2_LAMBDA_INLINE { pc += bytes; };
+    // A processor that stands still (STP, JAM, WAI) lets emulated time run on to
+    // `until`, or a cycle on where that has come already.
+    auto idleUntil = [&](uint64_t until) A2_LAMBDA_INLINE {
+        uint64_t now = cpu.deadline - 1 - static_cast<uint64_t>(budget);
+        budget = static_cast<int64_t>(cpu.deadline - 1 - std::max(until, now + 1));
+    };
 
     // No routine needs the opcode it was dispatched for, so no register holds it.
     loadRegisters();
@@ -606,7 +623,7 @@ TXS: s = x; NextInstruction(0x9A);
     // Flags.
 CLC: f.carry = 0; NextInstruction(0x18);
 SEC: f.carry = 1; NextInstruction(0x38);
-CLI: f.modes &= ~kFlagI; NextInstruction(0x58);
+CLI: irqMaskMayChange(0x58); f.modes &= ~kFlagI; NextInstruction(0x58);
 SEI: f.modes |= kFlagI; NextInstruction(0x78);
 CLV: f.overflow = 0; NextInstruction(0xB8);
 CLD: f.modes &= ~kFlagD; NextInstruction(0xD8);
@@ -639,7 +656,7 @@ BRK:
     f.modes |= kFlagI;
     pc = WordAt(mem, 0xFFFE);
     NextFromProgramCounter(0x00);
-RTI: pullStatus(); pc = pullWord(); NextFromProgramCounter(0x40);
+RTI: irqMaskMayChange(0x40); pullStatus(); pc = pullWord(); NextFromProgramCounter(0x40);
 
     // Stack.
 PHA: push(a); NextInstruction(0x48);
@@ -649,7 +666,7 @@ PHP: push(StatusOutTable[f.Pack() | kAttentionBit]); NextInstruction(0x08);
 PLA: a = pull(); f.SetNZ(a); NextInstruction(0x68);
 PLX: x = pull(); f.SetNZ(x); NextInstruction(0xFA);
 PLY: y = pull(); f.SetNZ(y); NextInstruction(0x7A);
-PLP: pullStatus(); NextInstruction(0x28);
+PLP: irqMaskMayChange(0x28); pullStatus(); NextInstruction(0x28);
 
     // Zero-page bit instructions, or no-operations of 2 (RMB, SMB) and 4 bytes (BBR,
     // BBS) without CpuModeEnhanced; one routine for each bit, so that no routine
@@ -745,8 +762,8 @@ HOST:
     // The chips' own routines. PHP and BRK push B as 1; B is no flag of theirs,
     // so PLP and RTI leave it clear.
 PHP_chip: push(StatusOutTable[f.Pack() | kAttentionBit | kFlagB]); NextInstruction(0x08);
-PLP_chip: pullStatus(); f.modes &= ~kFlagB; NextInstruction(0x28);
-RTI_chip: pullStatus(); f.modes &= ~kFlagB; pc = pullWord(); NextFromProgramCounter(0x40);
+PLP_chip: irqMaskMayChange(0x28); pullStatus(); f.modes &= ~kFlagB; NextInstruction(0x28);
+RTI_chip: irqMaskMayChange(0x40); pullStatus(); f.modes &= ~kFlagB; pc = pullWord(); NextFromProgramCounter(0x40);
     // The 65C02 clears D on BRK (and on every interrupt).
 BRK_65C02:
     pushWord(static_cast<uint16_t>(pc + 1));
@@ -773,19 +790,32 @@ STOP:
         cpu.budget = budget;
         ProcessorStopped(m);
     }
-    budget = -1;
+    idleUntil(cpu.deadline);
     goto attentionPass;
 
-    // WAI: the host sleeps until the wait ends (see WaitForInterrupt); while it
-    // lasts the WAI runs again after each attention pass.
+    // WAI waits for the interrupt line. Low, it ends the wait: the processor goes
+    // on after the WAI, taking the interrupt first when I is clear. While a card
+    // will pull it low, emulated time runs on to that; while none will, the host
+    // sleeps (WaitForInterrupt). The WAI runs again after each attention pass as
+    // long as the wait lasts.
 WAI:
-    cpu.waiting = true;
-    storeRegisters();
-    WaitForInterrupt(m);
-    loadRegisters();
-    if (cpu.waiting) --pc;
-    budget = -1;
-    goto attentionPass;
+    if (m.irq.earliest > cpu.deadline - 1 - static_cast<uint64_t>(budget)) {
+        cpu.waiting = true;
+        if (m.irq.earliest == IrqLine::kNever) {
+            storeRegisters();
+            WaitForInterrupt(m);
+            loadRegisters();
+        } else {
+            // On to the line's fall, or to the deadline if that comes first.
+            uint64_t until = std::min(m.irq.earliest, cpu.deadline);
+            if (until >= m.irq.earliest) cpu.waiting = false;
+            idleUntil(until);
+        }
+        if (cpu.waiting) --pc;
+        goto attentionPass;
+    }
+    cpu.waiting = false;
+    NextAfter(3, 0, false);
 
     // The NMOS 6502. Its read-modify-write instructions write the old value back
     // before the new one, which a soft switch sees as two accesses.
