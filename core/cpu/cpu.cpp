@@ -429,12 +429,6 @@ void RunLoop(Machine& m) {
         }
     };
     auto skip = [&](int bytes) A2_LAMBDA_INLINE { pc += bytes; };
-    // A processor that stands still (STP, JAM, WAI) lets emulated time run on to
-    // `until`, or a cycle on where that has come already.
-    auto idleUntil = [&](uint64_t until) A2_LAMBDA_INLINE {
-        uint64_t now = cpu.deadline - 1 - static_cast<uint64_t>(budget);
-        budget = static_cast<int64_t>(cpu.deadline - 1 - std::max(until, now + 1));
-    };
 
     // No routine needs the opcode it was dispatched for, so no register holds it.
     loadRegisters();
@@ -780,42 +774,19 @@ NOP2_4: NextAfter(4, 1, false);
 NOP3_4: NextAfter(4, 2, false);
 NOP3_8: NextAfter(8, 2, false);
 
-    // STP (65C02) and JAM (6502) stop the processor until a reset. It stays on the
-    // opcode, letting emulated time run on to each deadline; the first time, the
-    // debugger shows the stop.
+    // STP (65C02) and JAM (6502) stop the processor until a reset; WAI waits for
+    // the interrupt line (core/cpu/cpu_escapes.h). Both stand on their opcode
+    // while emulated time runs on, and run again after each attention pass.
 STOP:
-    --pc;
-    if (!cpu.stopped) {
-        cpu.stopped = true;
-        cpu.budget = budget;
-        ProcessorStopped(m);
-    }
-    idleUntil(cpu.deadline);
+    storeRegisters();
+    StopProcessor(m);
+    loadRegisters();
     goto attentionPass;
-
-    // WAI waits for the interrupt line. Low, it ends the wait: the processor goes
-    // on after the WAI, taking the interrupt first when I is clear. While a card
-    // will pull it low, emulated time runs on to that; while none will, the host
-    // sleeps (WaitForInterrupt). The WAI runs again after each attention pass as
-    // long as the wait lasts.
 WAI:
-    if (m.irq.earliest > cpu.deadline - 1 - static_cast<uint64_t>(budget)) {
-        cpu.waiting = true;
-        if (m.irq.earliest == IrqLine::kNever) {
-            storeRegisters();
-            WaitForInterrupt(m);
-            loadRegisters();
-        } else {
-            // On to the line's fall, or to the deadline if that comes first.
-            uint64_t until = std::min(m.irq.earliest, cpu.deadline);
-            if (until >= m.irq.earliest) cpu.waiting = false;
-            idleUntil(until);
-        }
-        if (cpu.waiting) --pc;
-        goto attentionPass;
-    }
-    cpu.waiting = false;
-    NextAfter(3, 0, false);
+    storeRegisters();
+    if (!WaitForInterrupt(m)) NextAfter(3, 0, false);  // the line is low: on at once
+    loadRegisters();
+    goto attentionPass;
 
     // The NMOS 6502. Its read-modify-write instructions write the old value back
     // before the new one, which a soft switch sees as two accesses.

@@ -11,14 +11,21 @@ struct Machine;
 // event and the processor's attention bit, so the debugger is entered right after it.
 void UndefinedOpcode(Machine& m);
 
-// STP or JAM has stopped the processor (m.cpu.stopped): the debugger shows it.
-void ProcessorStopped(Machine& m);
+// STP or JAM, the registers stored with PC past the opcode: the processor
+// stands on it (m.cpu.stopped) until a reset, while emulated time runs on to
+// the deadline; the first time the debugger shows it.
+void StopProcessor(Machine& m);
 
-// WAI, with m.cpu.waiting set, the registers stored and no card to pull the
-// interrupt line: the host sleeps until the wait ends (m.cpu.waiting cleared)
-// or the debugger, reset or exit event is pending (F9, a reset, the end of the
-// run), whose dispatch the attention bit then asks for.
-void WaitForInterrupt(Machine& m);
+// WAI, the registers stored with PC past the opcode. False when the interrupt
+// line is low already: the processor goes on after the WAI. Otherwise it
+// waits (m.cpu.waiting), standing on the WAI: while a card will pull the line
+// low, emulated time runs on to that (or to the deadline first), and the wait
+// ends there with PC past the WAI, so that an interrupt taken then returns
+// after it; while none will, the host sleeps until the wait ends
+// (m.cpu.waiting cleared) or the debugger, reset or exit event is pending
+// (F9, a reset, the end of the run), whose dispatch the attention bit then
+// asks for.
+bool WaitForInterrupt(Machine& m);
 
 enum HostRoutineNumber : uint8_t {
     kHostNothing = 0x00,
