@@ -16,8 +16,6 @@ struct RunControl {
     bool cpuModeEnhanced = false;
     bool configurationInProgress = false;
     CpuChip cpuChip = CpuChip::Debug;  // [CPU] CHIP
-    // An interrupt clears D, as a 65C02 does; the chip that keeps it does not.
-    bool interruptClearsDecimal = false;
 };
 
 }  // namespace a2
