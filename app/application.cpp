@@ -19,6 +19,7 @@
 #include "core/machine.h"
 #include "core/slots.h"
 #include "core/startup.h"
+#include "debugger/debug_info.h"
 #include "debugger/execution_trace.h"
 #include "pc/display_adapter.h"
 #include "automation/automation.h"
@@ -35,6 +36,7 @@
 #include "host/signals.h"
 #include "host/standard_output.h"
 #include "host/tick_source.h"
+#include "host/told_lines.h"
 #include "host/trace_file.h"
 #include "host/wall_pacer.h"
 
@@ -78,6 +80,27 @@ bool ReadLabelFiles(const Options& options, Machine& m) {
     return true;
 }
 
+// A debug file may be far longer than a label file: ld65 writes a record for
+// every line of every module.
+constexpr size_t kDebugInfoLimit = size_t{64} << 20;
+
+bool ReadDebugInfoFiles(const Options& options, Machine& m) {
+    for (const std::string& file : options.debugInfoFiles) {
+        std::string text, error = "cannot read it";
+        OptionFileResult read = ReadOptionFile(file, kDebugInfoLimit, text);
+        if (read == OptionFileResult::TooLong) error = "longer than " + std::to_string(kDebugInfoLimit) + " bytes";
+        DebugInfo info;
+        if (read == OptionFileResult::Read && ReadDebugInfo(text, info, error)) {
+            m.debugger.symbols.AddNames(info.names);
+            m.debugger.sources.Add(info);
+            continue;
+        }
+        Tell("debug info " + file + ": " + error);
+        return false;
+    }
+    return true;
+}
+
 // A thread, a descriptor or a pseudo-terminal the host cannot give is error 0,
 // as memory is.
 int ResourceFailure(const std::string& detail) {
@@ -95,8 +118,17 @@ std::unique_ptr<TraceFile> OpenTrace(const Options& options, Machine& m) {
         return nullptr;
     }
     m.debugger.trace.output = trace.get();
+    m.debugger.trace.showSource = options.traceSource;
     return trace;
 }
+
+// Ends the title's share of the told lines before the host input it reaches goes.
+struct ToldLinesListened {
+    ToldLinesListened() = default;
+    ~ToldLinesListened() { SetToldLineListener(nullptr); }
+    ToldLinesListened(const ToldLinesListened&) = delete;
+    ToldLinesListened& operator=(const ToldLinesListened&) = delete;
+};
 
 // Once start-up has opened the machine's files, before anything is written: an
 // output file that is one of the run's inputs ends the run with status 2, the
@@ -158,7 +190,8 @@ int Run(const Options& options, Machine& machine) {
     QuitSignals signals(machine);
     StandardOutput standardOutput(STDOUT_FILENO);
     machine.platform.console = &standardOutput;
-    if (!ReadLoads(options, machine) || !ReadLabelFiles(options, machine)) return kExitBadOption;
+    if (!ReadLoads(options, machine) || !ReadLabelFiles(options, machine) || !ReadDebugInfoFiles(options, machine))
+        return kExitBadOption;
     PlaceMachineFiles(machine, options.directory);
     machine.hostStart.tellErrorPlace = true;
     // Images named on the command line are where the user typed them, whatever --dir says.
@@ -183,9 +216,6 @@ int Run(const Options& options, Machine& machine) {
     machine.platform.pacer = &pacer;
     machine.timer.slowdownCount = options.slowdown;
     MockingboardSound cardSound;
-    std::unique_ptr<SdlAudio> audio = options.audio ? SdlAudio::Open(cardSound) : nullptr;
-    machine.platform.speaker = audio ? &audio->Speaker() : nullptr;
-    machine.platform.soundChips = audio ? &cardSound : nullptr;
     std::unique_ptr<DisplayAdapter> display = MakeDisplayAdapter(options.adapter);
     machine.platform.display = display.get();
     machine.video.screenshotPath = options.screenshot;
@@ -202,8 +232,17 @@ int Run(const Options& options, Machine& machine) {
                                                [&window](const std::string& title) { window->SetTitle(title); });
         input->SetScreenshotTaker(
             [&window](const std::string& path, std::string& error) { return window->SaveScreenshot(path, error); });
+        input->SetKeyHelpSink([&window](bool shown) { window->ShowKeyHelp(shown); });
         window->SetEventHandler([&input](const SDL_Event& event) { input->HandleEvent(event); });
+        SetToldLineListener([&input](std::string_view line) { input->TellInTitle(std::string(line)); });
     }
+    const ToldLinesListened toldLines;
+    std::string audioError;
+    std::unique_ptr<SdlAudio> audio = options.audio ? SdlAudio::Open(cardSound, audioError) : nullptr;
+    // Told to a user who would listen; a headless run's standard error stays its own.
+    if (options.audio && !audio && window) Tell("no sound device (" + audioError + "); the speaker is silent");
+    machine.platform.speaker = audio ? &audio->Speaker() : nullptr;
+    machine.platform.soundChips = audio ? &cardSound : nullptr;
     Automation automation(machine);
     automation.SetScreenAccess(MakeScreenAccess(*display));
     if (std::optional<int> status = automation.Prepare(options.script, options.timeoutSeconds,
