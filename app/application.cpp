@@ -19,6 +19,7 @@
 #include "core/machine.h"
 #include "core/slots.h"
 #include "core/startup.h"
+#include "debugger/debug_info.h"
 #include "debugger/execution_trace.h"
 #include "pc/display_adapter.h"
 #include "automation/automation.h"
@@ -79,6 +80,27 @@ bool ReadLabelFiles(const Options& options, Machine& m) {
     return true;
 }
 
+// A debug file may be far longer than a label file: ld65 writes a record for
+// every line of every module.
+constexpr size_t kDebugInfoLimit = size_t{64} << 20;
+
+bool ReadDebugInfoFiles(const Options& options, Machine& m) {
+    for (const std::string& file : options.debugInfoFiles) {
+        std::string text, error = "cannot read it";
+        OptionFileResult read = ReadOptionFile(file, kDebugInfoLimit, text);
+        if (read == OptionFileResult::TooLong) error = "longer than " + std::to_string(kDebugInfoLimit) + " bytes";
+        DebugInfo info;
+        if (read == OptionFileResult::Read && ReadDebugInfo(text, info, error)) {
+            m.debugger.symbols.AddNames(info.names);
+            m.debugger.sources.Add(info);
+            continue;
+        }
+        Tell("debug info " + file + ": " + error);
+        return false;
+    }
+    return true;
+}
+
 // A thread, a descriptor or a pseudo-terminal the host cannot give is error 0,
 // as memory is.
 int ResourceFailure(const std::string& detail) {
@@ -96,6 +118,7 @@ std::unique_ptr<TraceFile> OpenTrace(const Options& options, Machine& m) {
         return nullptr;
     }
     m.debugger.trace.output = trace.get();
+    m.debugger.trace.showSource = options.traceSource;
     return trace;
 }
 
@@ -167,7 +190,8 @@ int Run(const Options& options, Machine& machine) {
     QuitSignals signals(machine);
     StandardOutput standardOutput(STDOUT_FILENO);
     machine.platform.console = &standardOutput;
-    if (!ReadLoads(options, machine) || !ReadLabelFiles(options, machine)) return kExitBadOption;
+    if (!ReadLoads(options, machine) || !ReadLabelFiles(options, machine) || !ReadDebugInfoFiles(options, machine))
+        return kExitBadOption;
     PlaceMachineFiles(machine, options.directory);
     machine.hostStart.tellErrorPlace = true;
     // Images named on the command line are where the user typed them, whatever --dir says.

@@ -144,6 +144,12 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             if (!next(v)) return false;
             if (v.empty()) return error = "--labels takes a label file", false;
             options.labelFiles.push_back(v);
+        } else if (arg == "--debug-info") {
+            if (!next(v)) return false;
+            if (v.empty()) return error = "--debug-info takes a debug file", false;
+            options.debugInfoFiles.push_back(v);
+        } else if (arg == "--trace-source") {
+            options.traceSource = true;
         } else if (arg == "--trace") {
             if (!next(options.traceFile)) return false;
             if (options.traceFile.empty()) return error = "--trace takes a file name", false;
@@ -166,6 +172,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         }
     }
     if (options.traceLast != 0 && options.traceFile.empty()) return error = "--trace-last needs --trace FILE", false;
+    if (options.traceSource && options.traceFile.empty()) return error = "--trace-source needs --trace FILE", false;
     return true;
 }
 
@@ -215,10 +222,13 @@ std::string UsageText() {
            "Debugger:\n"
            "  --labels FILE          names from an ld65 label file (ld65 -Ln FILE) for the\n"
            "                         debugger and the trace; may be repeated\n"
+           "  --debug-info FILE      source lines and names from an ld65 debug file\n"
+           "                         (cl65 -g ... -Wl --dbgfile,FILE); may be repeated\n"
            "  --trace FILE           write every instruction run to FILE (- for standard\n"
            "                         output), or those from a script's trace on to its\n"
            "                         trace off\n"
            "  --trace-last N         keep only the last N instructions and write them at the end\n"
+           "  --trace-source         name each new source line of the debug files in the trace\n"
            "Automation:\n"
            "  --load FILE@ADDR       copy FILE into memory at hexadecimal ADDR before reset\n"
            "  --run ADDR             start at hexadecimal ADDR instead of the reset vector\n"
