@@ -36,6 +36,7 @@
 #include "host/signals.h"
 #include "host/standard_output.h"
 #include "host/tick_source.h"
+#include "host/told_lines.h"
 #include "host/trace_file.h"
 #include "host/wall_pacer.h"
 
@@ -120,6 +121,14 @@ std::unique_ptr<TraceFile> OpenTrace(const Options& options, Machine& m) {
     m.debugger.trace.showSource = options.traceSource;
     return trace;
 }
+
+// Ends the title's share of the told lines before the host input it reaches goes.
+struct ToldLinesListened {
+    ToldLinesListened() = default;
+    ~ToldLinesListened() { SetToldLineListener(nullptr); }
+    ToldLinesListened(const ToldLinesListened&) = delete;
+    ToldLinesListened& operator=(const ToldLinesListened&) = delete;
+};
 
 // Once start-up has opened the machine's files, before anything is written: an
 // output file that is one of the run's inputs ends the run with status 2, the
@@ -207,9 +216,6 @@ int Run(const Options& options, Machine& machine) {
     machine.platform.pacer = &pacer;
     machine.timer.slowdownCount = options.slowdown;
     MockingboardSound cardSound;
-    std::unique_ptr<SdlAudio> audio = options.audio ? SdlAudio::Open(cardSound) : nullptr;
-    machine.platform.speaker = audio ? &audio->Speaker() : nullptr;
-    machine.platform.soundChips = audio ? &cardSound : nullptr;
     std::unique_ptr<DisplayAdapter> display = MakeDisplayAdapter(options.adapter);
     machine.platform.display = display.get();
     machine.video.screenshotPath = options.screenshot;
@@ -226,8 +232,17 @@ int Run(const Options& options, Machine& machine) {
                                                [&window](const std::string& title) { window->SetTitle(title); });
         input->SetScreenshotTaker(
             [&window](const std::string& path, std::string& error) { return window->SaveScreenshot(path, error); });
+        input->SetKeyHelpSink([&window](bool shown) { window->ShowKeyHelp(shown); });
         window->SetEventHandler([&input](const SDL_Event& event) { input->HandleEvent(event); });
+        SetToldLineListener([&input](std::string_view line) { input->TellInTitle(std::string(line)); });
     }
+    const ToldLinesListened toldLines;
+    std::string audioError;
+    std::unique_ptr<SdlAudio> audio = options.audio ? SdlAudio::Open(cardSound, audioError) : nullptr;
+    // Told to a user who would listen; a headless run's standard error stays its own.
+    if (options.audio && !audio && window) Tell("no sound device (" + audioError + "); the speaker is silent");
+    machine.platform.speaker = audio ? &audio->Speaker() : nullptr;
+    machine.platform.soundChips = audio ? &cardSound : nullptr;
     Automation automation(machine);
     automation.SetScreenAccess(MakeScreenAccess(*display));
     if (std::optional<int> status = automation.Prepare(options.script, options.timeoutSeconds,

@@ -53,7 +53,6 @@ void StartUp(Machine& m) {
     LoadSystemRom(m);
     ReadConfiguration(m);
     if (m.hostStart.cpuChip) m.run.cpuChip = *m.hostStart.cpuChip;
-    m.run.interruptClearsDecimal = m.run.cpuChip == CpuChip::W65C02;
     OpenDiskImages(m);
     OpenHardDiskImages(m);
     std::memset(m.Ram(), 0, 0xC000);

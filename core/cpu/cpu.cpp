@@ -784,7 +784,11 @@ STOP:
     goto attentionPass;
 WAI:
     storeRegisters();
-    if (!WaitForInterrupt(m)) NextAfter(3, 0, false);  // the line is low: on at once
+    if (!WaitForInterrupt(m)) {
+        // The line is low: on past the WAI, whose next boundary looks at it.
+        loadRegisters();
+        NextAfter(3, 0, false);
+    }
     loadRegisters();
     goto attentionPass;
 

@@ -48,21 +48,24 @@ void StopProcessor(Machine& m) {
 
 bool WaitForInterrupt(Machine& m) {
     CpuState& c = m.cpu;
+    uint64_t now = c.Cycles();
     uint64_t line = m.irq.earliest;
-    if (line <= c.Cycles()) {
+    if (line <= now) {
         c.waiting = false;
+        c.SetDeadline(now);  // the boundary after the WAI looks at the line
         return false;
     }
     c.waiting = true;
-    if (line == IrqLine::kNever) {
+    if (line != IrqLine::kNever || m.slots.tickingSlots) {
+        // Never past the fall: there the WAI runs once more and ends its wait, so
+        // that the interrupt is taken after it and returns there.
+        IdleUntil(m, std::min(c.deadline, line));
+    } else {
         // Breakpoints and traces wait with the processor; these do not.
         constexpr uint8_t kWaking = kEventDebugger | kEventReset | kEventExit;
         WaitForHost(m, [&m] { return !m.cpu.waiting || (m.attention.flags.load() & kWaking) != 0; });
         if (m.attention.flags.load() != 0) c.SetAttention();
-    } else {
-        uint64_t until = std::min(line, c.deadline);
-        if (until >= line) c.waiting = false;
-        IdleUntil(m, until);
+        IdleUntil(m, c.deadline);
     }
     if (c.waiting) c.pc = static_cast<uint16_t>(c.pc - 1);
     return true;

@@ -17,14 +17,17 @@ void UndefinedOpcode(Machine& m);
 void StopProcessor(Machine& m);
 
 // WAI, the registers stored with PC past the opcode. False when the interrupt
-// line is low already: the processor goes on after the WAI. Otherwise it
-// waits (m.cpu.waiting), standing on the WAI: while a card will pull the line
-// low, emulated time runs on to that (or to the deadline first), and the wait
-// ends there with PC past the WAI, so that an interrupt taken then returns
-// after it; while none will, the host sleeps until the wait ends
-// (m.cpu.waiting cleared) or the debugger, reset or exit event is pending
-// (F9, a reset, the end of the run), whose dispatch the attention bit then
-// asks for.
+// line is low already: the processor goes on after the WAI (with I clear the
+// boundary after it takes the interrupt, with I set the program goes on, as on
+// the W65C02S). Otherwise it waits (m.cpu.waiting), standing on the WAI:
+// while a card holds or will hold the line, or looks at its host end on the
+// ticks, emulated time passes up to the line's fall (the deadline's events
+// running on the way, a cycle at least each time), never past it: at the fall
+// the WAI runs once more and ends, so that the interrupt is taken after it and
+// returns there. With neither nothing in the machine could end the wait:
+// the host sleeps until the wait ends (m.cpu.waiting cleared) or the
+// debugger, reset or exit event is pending (F9, a reset, the exit), whose
+// dispatch the attention bit then asks for.
 bool WaitForInterrupt(Machine& m);
 
 enum HostRoutineNumber : uint8_t {
