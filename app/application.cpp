@@ -25,6 +25,7 @@
 #include "app/exit_write_back.h"
 #include "host/file_search.h"
 #include "automation/screen_access.h"
+#include "automation/state_files.h"
 #include "host/option_files.h"
 #include "app/options.h"
 #include "window/audio.h"
@@ -97,6 +98,21 @@ std::unique_ptr<TraceFile> OpenTrace(const Options& options, Machine& m) {
     t.output = trace.get();
     t.ringSize = options.traceLast;
     return trace;
+}
+
+// Emulation thread, before the first instruction: the machine takes the state
+// in place of the reset's. The automation's first stop is here, where the
+// state was saved, so that its steps count from the same instruction as they
+// did after the save-state.
+void StartFromState(Machine& m, const std::string& path, const std::vector<uint8_t>& state) {
+    std::string error;
+    if (!RestoreState(m, state, m.hostStart.stateForce, error)) {
+        std::string line = "apple2: state " + path + ": " + error + "\n";
+        WriteStandardError(line.data(), line.size());
+        m.host.exitStatus = kExitBadOption;
+        ShutDown(m);
+    }
+    if (m.clock.gate.enabled) StopAtGate(m);
 }
 
 // The emulation thread; one that still runs when the host side ends early (an
@@ -186,10 +202,20 @@ int Run(const Options& options, Machine& machine) {
     std::unique_ptr<TraceFile> trace = OpenTrace(options, machine);
     if (!options.traceFile.empty() && !trace) return kExitBadOption;
     const bool traceFromStart = trace && !automation.ControlsTrace();
-    machine.hostStart.started = [&serialPorts, &machine, traceFromStart] {
+    std::vector<uint8_t> startState;
+    if (!options.state.empty()) {
+        std::string error;
+        if (!ReadStateFile(options.state, startState, error)) {
+            std::fprintf(stderr, "apple2: state %s\n", error.c_str());
+            return kExitBadOption;
+        }
+    }
+    machine.hostStart.stateForce = options.stateForce;
+    machine.hostStart.started = [&serialPorts, &machine, &options, &startState, traceFromStart] {
         // A notice for the user, kept apart from the emulated program's output.
         std::string list = serialPorts.PseudoTerminalList();
         WriteStandardError(list.data(), list.size());
+        if (!startState.empty()) StartFromState(machine, options.state, startState);
         if (traceFromStart) StartExecutionTrace(machine);
     };
 

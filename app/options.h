@@ -37,6 +37,8 @@ struct Options {
     size_t traceLast = 0;       // keep only the last N instructions; 0: all
     std::string script;  // a file, or "-" for standard input
     double timeoutSeconds = 0;  // 0: none
+    std::string state;        // --state: start from this saved state
+    bool stateForce = false;  // --state-force
     std::vector<std::string> images;  // for drives 1 and 2 of the last disk controller
     std::string directory;  // --dir: the one place for the machine's files; "": the usual places
     bool help = false;
