@@ -6,7 +6,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -48,7 +47,7 @@ std::unique_ptr<Window> OpenWindow(const Options& options, Machine& m, DisplayAd
     if (options.headless || !displayNamed) return nullptr;
     std::string error;
     std::unique_ptr<Window> window = Window::Open(m, display, options.scale, error);
-    if (!window) std::fprintf(stderr, "apple2: no window (%s), running headless\n", error.c_str());
+    if (!window) Tell("no window (" + error + "), running headless");
     return window;
 }
 
@@ -57,7 +56,7 @@ bool ReadLoads(const Options& options, Machine& m) {
         std::string bytes;
         // Only what fits below $C000 is read: the copy stops at $BFFF.
         if (ReadOptionFile(load.file, 0xC000 - load.address, bytes) == OptionFileResult::Unreadable) {
-            std::fprintf(stderr, "apple2: cannot read %s\n", load.file.c_str());
+            Tell("cannot read " + load.file);
             return false;
         }
         m.hostStart.loads.push_back({load.address, {bytes.begin(), bytes.end()}});
@@ -72,7 +71,7 @@ bool ReadLabelFiles(const Options& options, Machine& m) {
         OptionFileResult read = ReadOptionFile(file, kOptionTextLimit, text);
         if (read == OptionFileResult::TooLong) error = "longer than " + std::to_string(kOptionTextLimit) + " bytes";
         if (read == OptionFileResult::Read && m.debugger.symbols.AddLabelFile(text, error)) continue;
-        std::fprintf(stderr, "apple2: labels %s: %s\n", file.c_str(), error.c_str());
+        Tell("labels " + file + ": " + error);
         return false;
     }
     return true;
@@ -91,7 +90,7 @@ std::unique_ptr<TraceFile> OpenTrace(const Options& options, Machine& m) {
     std::string error;
     std::unique_ptr<TraceFile> trace = TraceFile::Open(options.traceFile, error);
     if (!trace) {
-        std::fprintf(stderr, "apple2: trace %s: %s\n", options.traceFile.c_str(), error.c_str());
+        Tell("trace " + options.traceFile + ": " + error);
         return nullptr;
     }
     ExecutionTrace& t = m.debugger.trace;
@@ -158,14 +157,17 @@ int Run(const Options& options, Machine& machine) {
     PlaceMachineFiles(machine, options.directory);
     machine.hostStart.tellErrorPlace = true;
     // Images named on the command line are where the user typed them, whatever --dir says.
-    for (const std::string& image : options.images)
-        machine.hostStart.diskImages.push_back(options.directory.empty() ? image : std::filesystem::absolute(image).string());
+    auto typed = [&](const std::string& image) {
+        return options.directory.empty() ? image : std::filesystem::absolute(image).string();
+    };
+    for (const std::string& image : options.images) machine.hostStart.diskImages.push_back(typed(image));
+    for (const auto& image : options.hardDisks) machine.hostStart.hardDiskImages.push_back({image.slot, typed(image.file)});
     for (int slot = 0; slot < 8; ++slot)
         if (options.emptySlots & (1 << slot)) LeaveDefaultSlotEmpty(machine, slot);
     SerialPortSet serialPorts(std::to_array(options.com));
     if (serialPorts.PseudoTerminalFailed()) return ResourceFailure(serialPorts.Error());
     if (!serialPorts.Error().empty()) {
-        std::fprintf(stderr, "apple2: %s\n", serialPorts.Error().c_str());
+        Tell(serialPorts.Error());
         return kExitBadOption;
     }
     machine.platform.serialPorts = &serialPorts;
@@ -234,7 +236,7 @@ int Run(const Options& options, Machine& machine) {
     if (trace) {
         FinishExecutionTrace(machine);
         std::string error;
-        if (!trace->Close(error)) std::fprintf(stderr, "apple2: trace %s: %s\n", options.traceFile.c_str(), error.c_str());
+        if (!trace->Close(error)) Tell("trace " + options.traceFile + ": " + error);
     }
     standardOutput.Finish();
     return exitCode;

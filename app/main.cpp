@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/host_files.h"
 #include "core/startup.h"
 #include "app/application.h"
 #include "app/options.h"
@@ -13,7 +14,8 @@ int main(int argc, char** argv) {
     a2::Options options;
     std::string error;
     if (!a2::ParseOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "apple2: %s\nTry 'apple2 --help'.\n", error.c_str());
+        const std::string text = a2::MessageLine(error) + "Try 'apple2 --help'.\n";
+        a2::WriteStandardError(text.data(), text.size());
         return a2::kExitBadOption;
     }
     if (options.help) {

@@ -108,6 +108,15 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         } else if (arg.size() == 6 && arg.rfind("--com", 0) == 0 && arg[5] >= '1' && arg[5] <= '4') {
             if (!next(options.com[arg[5] - '1'])) return false;
             if (options.com[arg[5] - '1'].empty()) return error = arg + " takes pty, none or a device path", false;
+        } else if (arg == "--hard-disk" || (arg.size() == 12 && arg.rfind("--hard-disk", 0) == 0 && arg[11] >= '1' &&
+                                              arg[11] <= '7')) {
+            const int slot = arg.size() == 12 ? arg[11] - '0' : 7;
+            if (!next(v)) return false;
+            if (v.empty()) return error = arg + " takes an image file", false;
+            int inSlot = 0;
+            for (const auto& image : options.hardDisks) inSlot += image.slot == slot;
+            if (inSlot == 2) return error = "at most two hard disk images in slot " + std::to_string(slot), false;
+            options.hardDisks.push_back({slot, v});
         } else if (arg.size() == 7 && arg.rfind("--slot", 0) == 0 && arg[6] >= '0' && arg[6] <= '7') {
             if (!next(v)) return false;
             if (v != "empty") return error = arg + " takes empty", false;
@@ -171,6 +180,9 @@ std::string UsageText() {
            "\n"
            "Files:\n"
            "  --dir DIR              look for the machine's files in DIR only\n"
+           "  --hard-disk FILE       a ProDOS block image (.hdv, .po, .2mg) for drive 1 of a\n"
+           "                         hard disk card in slot 7 (--hard-diskN: in slot N,\n"
+           "                         1-7); given twice, the second is drive 2\n"
            "Display:\n"
            "  --headless             no window (also when no display is available)\n"
            "  --scale N              window scale factor (default: the largest that fits)\n"

@@ -40,6 +40,12 @@ struct Options {
     std::string state;        // --state: start from this saved state
     bool stateForce = false;  // --state-force
     std::vector<std::string> images;  // for drives 1 and 2 of the last disk controller
+    // Images for the hard disk card in a slot (7 unless named), drive 1 then 2.
+    struct HardDiskImage {
+        int slot;
+        std::string file;
+    };
+    std::vector<HardDiskImage> hardDisks;
     std::string directory;  // --dir: the one place for the machine's files; "": the usual places
     bool help = false;
     bool version = false;

@@ -1,11 +1,11 @@
 #include "automation/automation.h"
 
 #include <chrono>
-#include <cstdio>
 #include <sstream>
 
 #include "automation/machine_script_host.h"
 #include "automation/script_runner.h"
+#include "core/host_files.h"
 #include "core/host_interrupts.h"
 #include "core/machine.h"
 #include "core/startup.h"
@@ -27,25 +27,25 @@ std::optional<int> Automation::Prepare(const std::string& script, double timeout
     switch (read) {
         case OptionFileResult::Read: break;
         case OptionFileResult::Unreadable:
-            std::fprintf(stderr, "apple2: cannot read script %s\n", script.c_str());
+            Tell("cannot read script " + script);
             return kExitBadOption;
         case OptionFileResult::TooLong:
-            std::fprintf(stderr, "apple2: script %s: longer than %zu bytes\n", script.c_str(), kOptionTextLimit);
+            Tell("script " + script + ": longer than " + std::to_string(kOptionTextLimit) + " bytes");
             return kExitBadOption;
         case OptionFileResult::Interrupted: return kExitSuccess;  // as a quit of the machine would end
         case OptionFileResult::TimedOut:
-            std::fprintf(stderr, "apple2: %s\n", TimeOutMessage().c_str());
+            Tell(TimeOutMessage());
             return kExitAutomationFailed;
     }
     std::string error;
     if (!ParseScript(text, steps_, error)) {
-        std::fprintf(stderr, "apple2: script %s: %s\n", script.c_str(), error.c_str());
+        Tell("script " + script + ": " + error);
         return kExitBadOption;
     }
     for (const ScriptStep& step : steps_) {
         if (step.kind != ScriptStep::Kind::Trace) continue;
         if (!hasTraceFile) {
-            std::fprintf(stderr, "apple2: script %s: line %d: trace needs --trace FILE\n", script.c_str(), step.line);
+            Tell("script " + script + ": line " + std::to_string(step.line) + ": trace needs --trace FILE");
             return kExitBadOption;
         }
         controlsTrace_ = true;
@@ -62,7 +62,7 @@ std::string Automation::TimeOutMessage() const {
 }
 
 void Automation::Fail(const std::string& message) {
-    std::fprintf(stderr, "apple2: %s\n", message.c_str());
+    Tell(message);
     machine_.host.exitStatus = kExitAutomationFailed;
     PostQuit(machine_);
 }

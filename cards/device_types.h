@@ -9,7 +9,8 @@ extern const SlotDevice LanguageCardDevice;
 extern const SlotDevice SerialCardDevice;
 extern const SlotDevice FloppyControllerDevice;
 extern const SlotDevice CartridgeDevice;
+extern const SlotDevice HardDiskDevice;
 
-extern const SlotDevice* const DeviceTypes[5];
+extern const SlotDevice* const DeviceTypes[6];
 
 }  // namespace a2

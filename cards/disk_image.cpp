@@ -7,7 +7,6 @@
 #include <string>
 #include <system_error>
 
-#include "cards/image_file.h"
 #include "core/machine.h"
 #include "core/state_stream.h"
 
@@ -98,19 +97,6 @@ void ForgetReportWhenAllWritten(DriveState& drive) {
     if (!drive.HoldsUnwrittenData()) drive.reportedError = 0;
 }
 
-// After a write-back: a file whose name has gone elsewhere keeps its content
-// only in the open descriptor, which the end of the program would drop.
-void SaveWhenDisplaced(DriveState& drive) {
-    if (drive.savedPath.empty()) {
-        if (!Displaced(drive.file)) return;
-        drive.savedPath = SavedName(drive.file.Path());
-        ++drive.filesDisplaced;
-        Tell(drive.file.Path() + " was deleted or replaced while in use; its content is saved in " + drive.savedPath);
-    }
-    if (int error = SaveContent(drive.file, drive.savedPath))
-        Tell(drive.savedPath + ": not saved: " + std::generic_category().message(error));
-}
-
 }  // namespace
 
 void DriveState::UseLayout(const ImageLayout& layout) {
@@ -185,7 +171,7 @@ void WriteBack(Machine& m, DriveState& drive) {
         }
     }
     ForgetReportWhenAllWritten(drive);
-    SaveWhenDisplaced(drive);
+    SaveWhenDisplaced(drive.file, drive.displacement);
 }
 
 uint32_t ImageChecksum(Machine& m, DriveState& drive) {
@@ -219,7 +205,7 @@ int WriteBackForExit(Machine& m, DriveState& drive) {
     const std::string reason = std::generic_category().message(drive.reportedError);
     for (uint8_t track : lost)
         Tell(drive.file.Path() + ": track " + std::to_string(track) + " lost, not written back: " + reason);
-    return static_cast<int>(lost.size()) + drive.filesDisplaced;
+    return static_cast<int>(lost.size()) + drive.displacement.files;
 }
 
 }  // namespace a2

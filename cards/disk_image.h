@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cards/image_file.h"
 #include "cards/image_format.h"
 #include "cards/nibble_codec.h"
 #include "core/host_files.h"
@@ -60,10 +61,9 @@ struct DriveState {
     // The last write-back error reported, so that a lasting one is told once.
     int reportedError = 0;
     int reportedReadError = 0;  // the same for reading a track
-    // Once the file's name no longer leads to the open file (deleted, or
-    // replaced by another), where each write-back also saves its whole content.
-    std::string savedPath;
-    int filesDisplaced = 0;  // over the whole run, for the exit status
+    // The file deleted or replaced while in use: each write-back also saves
+    // its whole content.
+    Displacement displacement;
 
     bool Has(uint8_t flag) const { return flags & flag; }
     void Set(uint8_t flag) { flags = static_cast<uint8_t>(flags | flag); }

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "cards/floppy_controller.h"
+#include "cards/hard_disk.h"
 #include "cards/image_file.h"
 #include "core/file_places.h"
 #include "core/machine.h"
@@ -26,28 +27,12 @@ std::string DriveName(int slot, int drive) {
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-// The drive, other than the one at (slot, drive), that holds the file, as its name.
-std::string DriveHolding(Machine& m, const struct stat& file, int slot, int drive) {
-    for (int s = 0; s < 8; ++s) {
-        FloppyControllerState* controller = ControllerIn(m, s);
-        if (!controller) continue;
-        for (int d = 0; d < 2; ++d) {
-            const DriveState& other = controller->drives[d];
-            struct stat held;
-            if ((s == slot && d == drive) || !other.Has(kDiskPresent) || fstat(other.file.Descriptor(), &held) != 0)
-                continue;
-            if (SameFile(held, file)) return DriveName(s, d);
-        }
-    }
-    return {};
-}
-
 void Detach(DriveState& drive) {
     drive.file.Close();
     drive.Clear(kDiskPresent | kWriteProtected | kFormat13 | kTrackLoaded | kTrackDirty);
     drive.unwrittenTracks.clear();
     drive.reportedError = 0;
-    drive.savedPath.clear();
+    drive.displacement.savedPath.clear();
     drive.UseLayout(ImageLayout{});
 }
 
@@ -75,6 +60,23 @@ void CannotOpen(Machine& m, int error, int slot, int index, bool startUp) {
 }
 
 }  // namespace
+
+std::string ImageHolder(Machine& m, const struct stat& file, const HostFile& asking) {
+    auto holds = [&](const HostFile& other) {
+        struct stat held;
+        return &other != &asking && other.IsOpen() && fstat(other.Descriptor(), &held) == 0 && SameFile(held, file);
+    };
+    for (int s = 0; s < 8; ++s) {
+        for (int d = 0; d < 2; ++d) {
+            FloppyControllerState* controller = ControllerIn(m, s);
+            auto* hardDisk = dynamic_cast<HardDiskState*>(m.slots.card[s].get());
+            if ((controller && controller->drives[d].Has(kDiskPresent) && holds(controller->drives[d].file)) ||
+                (hardDisk && hardDisk->drives[d].present && holds(hardDisk->drives[d].file)))
+                return DriveName(s, d);
+        }
+    }
+    return {};
+}
 
 int LastFloppySlot(Machine& m) {
     for (int slot = 7; slot >= 0; --slot)
@@ -120,7 +122,7 @@ void AttachImage(Machine& m, int slot, int index, bool startUp) {
     drive.file = std::move(opened.file);
     const bool openedForWriting = opened.writable;
     const struct stat& file = opened.status;
-    if (std::string holder = DriveHolding(m, file, slot, index); !holder.empty()) {
+    if (std::string holder = ImageHolder(m, file, drive.file); !holder.empty()) {
         drive.file.Close();
         Tell(drive.fileName + " is already in " + holder + "; " + DriveName(slot, index) + " stays empty");
         return;

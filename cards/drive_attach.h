@@ -3,12 +3,20 @@
 // image file is in at most one drive, and a writable one is locked for the
 // run, so that no two drives or programs write back stale copies of a track.
 #pragma once
+#include <sys/stat.h>
+
 #include <string>
+
+#include "core/host_files.h"
 
 namespace a2 {
 
 struct Machine;
 struct FloppyControllerState;
+
+// The floppy or hard disk drive, other than the one whose file is asking,
+// that holds the file, as "slot S drive D"; empty when none does.
+std::string ImageHolder(Machine& m, const struct stat& file, const HostFile& asking);
 
 // The highest-numbered slot holding a floppy controller, or -1.
 int LastFloppySlot(Machine& m);

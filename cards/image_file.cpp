@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <ctime>
+#include <system_error>
 
 namespace a2 {
 
@@ -46,6 +47,8 @@ bool Displaced(const HostFile& file) {
     return stat(file.Path().c_str(), &named) != 0 || named.st_dev != open.st_dev || named.st_ino != open.st_ino;
 }
 
+namespace {
+
 std::string SavedName(const std::string& path) {
     std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -77,6 +80,19 @@ int SaveContent(HostFile& file, const std::string& savedPath) {
     }
     if (close(out) != 0 && error == 0) error = LastError();
     return error;
+}
+
+}  // namespace
+
+void SaveWhenDisplaced(HostFile& file, Displacement& displacement) {
+    if (displacement.savedPath.empty()) {
+        if (!Displaced(file)) return;
+        displacement.savedPath = SavedName(file.Path());
+        ++displacement.files;
+        Tell(file.Path() + " was deleted or replaced while in use; its content is saved in " + displacement.savedPath);
+    }
+    if (int error = SaveContent(file, displacement.savedPath))
+        Tell(displacement.savedPath + ": not saved: " + std::generic_category().message(error));
 }
 
 }  // namespace a2

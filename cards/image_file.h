@@ -30,10 +30,15 @@ bool LockedByAnotherProgram(const HostFile& file);
 // Whether the file's name leads to another file than the open one, or to none.
 bool Displaced(const HostFile& file);
 
-// PATH.saved-YYYYMMDD-HHMMSS, for now.
-std::string SavedName(const std::string& path);
+// An image file whose name stopped leading to it while in use (deleted, or
+// replaced by another): its content is in the open descriptor only.
+struct Displacement {
+    std::string savedPath;  // PATH.saved-YYYYMMDD-HHMMSS once found; empty before
+    int files = 0;          // found over the whole run, for the exit status
+};
 
-// Copies the open file's whole content to savedPath; 0 or the host's error.
-int SaveContent(HostFile& file, const std::string& savedPath);
+// After a write-back: once the file is found displaced (told once), its whole
+// content is copied to the saved path, at this and every later call.
+void SaveWhenDisplaced(HostFile& file, Displacement& displacement);
 
 }  // namespace a2

@@ -15,7 +15,9 @@ bool HoldsWholeTracks(uint64_t size, const DiskFormat& format) {
            size / format.trackBytes <= kMostTracks;
 }
 
-bool EndsWith(std::string_view name, std::string_view extension) {
+}  // namespace
+
+bool NameEndsWith(std::string_view name, std::string_view extension) {
     if (name.size() < extension.size()) return false;
     std::string_view tail = name.substr(name.size() - extension.size());
     for (size_t i = 0; i < extension.size(); ++i) {
@@ -25,6 +27,8 @@ bool EndsWith(std::string_view name, std::string_view extension) {
     }
     return true;
 }
+
+namespace {
 
 // Reads count bytes at offset; false when the file does not hold them all.
 bool ReadAt(HostFile& file, uint64_t offset, uint8_t* bytes, size_t count) {
@@ -69,14 +73,13 @@ const DiskFormat& SixteenSectorOrder(HostFile& file) {
 
 constexpr size_t kTwoImgHeaderLength = 64;
 
+}  // namespace
+
 bool StartsWithTwoImgMagic(HostFile& file) {
     uint8_t magic[4];
     return ReadAt(file, 0, magic, sizeof magic) && std::memcmp(magic, "2IMG", 4) == 0;
 }
 
-// The 2MG header: "2IMG", creator, header length, version, the image format
-// (0 DOS order, 1 ProDOS order, 2 nibbles), flags (bit 31: locked), ProDOS
-// blocks, data offset and data length, all little-endian.
 bool ReadTwoImgHeader(HostFile& file, uint64_t size, ImageLayout& layout) {
     uint8_t header[kTwoImgHeaderLength];
     if (!ReadAt(file, 0, header, sizeof header) || std::memcmp(header, "2IMG", 4) != 0) return false;
@@ -95,19 +98,17 @@ bool ReadTwoImgHeader(HostFile& file, uint64_t size, ImageLayout& layout) {
     return true;
 }
 
-}  // namespace
-
 ImageLayout DetectImageLayout(std::string_view name, HostFile& file, uint64_t size) {
     ImageLayout layout;
     uint64_t dataSize = size;
-    const bool dosOrderName = EndsWith(name, ".do");
-    if (EndsWith(name, ".d13")) {
+    const bool dosOrderName = NameEndsWith(name, ".do");
+    if (NameEndsWith(name, ".d13")) {
         layout.format = &ThirteenSectorFormat;
-    } else if (EndsWith(name, ".nib")) {
+    } else if (NameEndsWith(name, ".nib")) {
         layout.format = &NibbleFormat;
-    } else if (EndsWith(name, ".po")) {
+    } else if (NameEndsWith(name, ".po")) {
         layout.format = &ProDosOrderFormat;
-    } else if (EndsWith(name, ".2mg") || EndsWith(name, ".2img") || (!dosOrderName && StartsWithTwoImgMagic(file))) {
+    } else if (NameEndsWith(name, ".2mg") || NameEndsWith(name, ".2img") || (!dosOrderName && StartsWithTwoImgMagic(file))) {
         if (!ReadTwoImgHeader(file, size, layout)) {
             layout.warning = std::string(name) + ": no valid 2MG header; read as " + layout.format->name +
                              ", write-protected";

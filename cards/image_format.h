@@ -38,4 +38,18 @@ struct ImageLayout {
 // is undone, so it never changes how the file is read.
 ImageLayout DetectImageLayout(std::string_view name, HostFile& file, uint64_t size);
 
+// The 2MG header: "2IMG", creator, header length, version, the image format
+// (0 DOS order, 1 ProDOS order, 2 nibbles), flags (bit 31: locked), ProDOS
+// blocks, data offset and data length, all little-endian. Fills the layout's
+// format, data offset and length and lock; false when the file begins with no
+// such header or its data does not lie within the file's size.
+bool ReadTwoImgHeader(HostFile& file, uint64_t size, ImageLayout& layout);
+
+// Whether the file begins with the 2MG magic "2IMG".
+bool StartsWithTwoImgMagic(HostFile& file);
+
+// Whether the name ends with the extension (a dot and lower case letters),
+// in any case.
+bool NameEndsWith(std::string_view name, std::string_view extension);
+
 }  // namespace a2

@@ -45,6 +45,17 @@ list(REMOVE_ITEM DEMO_SOURCES demo/boot_sector.s)
 assemble_firmware(${DEMO_DIR}/Apple.ROM apple_rom.cfg ${MONITOR_SOURCES})
 assemble_firmware(${DEMO_DIR}/Floppy.ROM floppy.cfg floppy/boot_rom.s)
 assemble_firmware(${DEMO_DIR}/Serial.ROM serial.cfg serial/serial_rom.s)
+assemble_firmware(${FIRMWARE_OBJECT_DIR}/hard_disk_rom.bin hard_disk.cfg hard_disk/hard_disk_rom.s)
+
+# The hard disk card's ROM is part of the program, as a header.
+set(HARD_DISK_ROM_HEADER ${CMAKE_BINARY_DIR}/generated/hard_disk_rom.h)
+add_custom_command(
+  OUTPUT ${HARD_DISK_ROM_HEADER}
+  COMMAND ${CMAKE_COMMAND} -DINPUT=${FIRMWARE_OBJECT_DIR}/hard_disk_rom.bin -DOUTPUT=${HARD_DISK_ROM_HEADER}
+          -DNAME=kHardDiskRom -P ${CMAKE_SOURCE_DIR}/cmake/embed_binary.cmake
+  DEPENDS ${FIRMWARE_OBJECT_DIR}/hard_disk_rom.bin ${CMAKE_SOURCE_DIR}/cmake/embed_binary.cmake
+  COMMENT "Embedding the hard disk ROM")
+target_sources(apple2_cards PRIVATE ${HARD_DISK_ROM_HEADER})
 assemble_firmware(${FIRMWARE_OBJECT_DIR}/boot_sector.bin boot_sector.cfg demo/boot_sector.s)
 assemble_firmware(${FIRMWARE_OBJECT_DIR}/demo.bin demo.cfg ${DEMO_SOURCES})
 

@@ -19,7 +19,8 @@ constexpr uint8_t kDeviceTypeKeywords[] =
     "\x08" "LANGUAGE "
     "\x06" "SERIAL   "
     "\x06" "FLOPPY   "
-    "\x09" "CARTRIDGE";
+    "\x09" "CARTRIDGE"
+    "\x08" "HARDDISK ";
 
 int ReadSlotNumber(Machine& m) {
     Token token = ReadConfigurationToken(m);

@@ -48,6 +48,13 @@ struct HostStart {
     // Images for drives 1 and 2 of the highest-numbered floppy controller, in
     // place of the names the configuration gives.
     std::vector<std::string> diskImages;
+    // Images for drives 1 and 2 of a hard disk card in the slot, which gets
+    // one in place of its device when it holds none.
+    struct SlotImage {
+        int slot;
+        std::string file;
+    };
+    std::vector<SlotImage> hardDiskImages;
     // Called once start-up has succeeded and the first opcode is fetched,
     // before it runs.
     std::function<void()> started;

@@ -31,6 +31,7 @@ enum DeviceType : uint8_t {
     kDeviceSerial = 2,
     kDeviceFloppy = 3,
     kDeviceCartridge = 4,
+    kDeviceHardDisk = 5,
 };
 
 // State a device keeps for one slot, or shared by all slots of its type.
@@ -57,7 +58,7 @@ struct Slots {
     uint8_t installedSlots = 0;     // InstalledSlots
     uint8_t expansionRomOwner = 8;  // ExpansionRomOwner: 8 = none
     std::unique_ptr<CardState> card[8];        // per-slot device state
-    std::unique_ptr<CardState> sharedByType[5];  // state shared by all cards of a type
+    std::unique_ptr<CardState> sharedByType[6];  // state shared by all cards of a type
 };
 
 // Puts the default device of every slot into SlotTable, unconfigured.

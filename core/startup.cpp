@@ -9,6 +9,7 @@
 
 #include "cards/drive_attach.h"
 #include "cards/floppy_controller.h"
+#include "cards/hard_disk.h"
 #include "config/configuration.h"
 #include "core/clock.h"
 #include "core/cpu/cpu.h"
@@ -52,6 +53,7 @@ void StartUp(Machine& m) {
     LoadSystemRom(m);
     ReadConfiguration(m);
     OpenDiskImages(m);
+    OpenHardDiskImages(m);
     std::memset(m.Ram(), 0, 0xC000);
     HookInterrupts(m);
     InitDisplay(m);
@@ -101,7 +103,7 @@ void FatalError(Machine& m, int number, std::string_view detail) {
 }
 
 void ShutDown(Machine& m) {
-    const bool diskDataLost = FlushAllDrives(m) > 0;
+    const bool diskDataLost = FlushAllDrives(m) + FlushAllHardDisks(m) > 0;
     if (m.run.vectorsHooked) {
         if (InterruptSource* source = m.platform.interrupts) {
             source->SetNormalTimer();

@@ -4,7 +4,8 @@
 // the stream wrote. A sector's bytes may change only when the stream wrote
 // into the sector's own fields (its address field through its last gap) or
 // wrote an address field that names it; in a nibble image exactly the nibbles
-// written change. The bytes of every other track stay as they were.
+// written change, but for a data field that no single write wrote whole,
+// which keeps its old nibbles. The bytes of every other track stay as they were.
 //
 // The input: a format byte, then commands, each a byte and its operands:
 //   0 T      step the head to track T % 40 (the step writes the track back)
@@ -167,14 +168,29 @@ private:
         const size_t end = std::min(after.size(), start + trackBytes);
         if (!Same(after, before, 0, std::min(start, after.size())) || !Same(after, before, end, after.size()))
             __builtin_trap();
-        if (dirty_ && format.IsNibbles() && std::memcmp(written_.data(), after.data() + start, trackBytes) != 0)
-            __builtin_trap();
+        if (dirty_ && format.IsNibbles())
+            for (size_t i = 0; i < trackBytes; ++i)
+                if (after[start + i] != written_[i] && (after[start + i] != loaded_[i] || !InDataField(i)))
+                    __builtin_trap();
         if (!dirty_ && !Same(after, before, start, end)) __builtin_trap();
         if (dirty_ && !format.IsNibbles())
             for (int s = 0; s < format.sectorsPerTrack; ++s)
                 if (!Same(after, before, start + s * 256, start + s * 256 + 256) && !MayChange(s)) __builtin_trap();
         file_ = after;
         dirty_ = false;
+    }
+
+    // Whether nibble i of the written stream lies in a data field (its
+    // prologue D5 AA AD up to the epilogue's DE AA), which keeps its old
+    // nibbles when no single write wrote it whole.
+    bool InDataField(size_t i) const {
+        const size_t length = written_.size(), field = 3 + 86 + 256 + 1 + 2;
+        for (size_t back = 0; back < field; ++back) {
+            size_t at = (i + length - back) % length;
+            if (written_[at] == 0xD5 && written_[(at + 1) % length] == 0xAA && written_[(at + 2) % length] == 0xAD)
+                return true;
+        }
+        return false;
     }
 
     // Whether the stream wrote into image sector s's own fields, or wrote an

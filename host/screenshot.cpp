@@ -1,8 +1,8 @@
 #include "host/screenshot.h"
 
-#include <cstdio>
 #include <memory>
 
+#include "core/host_files.h"
 #include "core/machine.h"
 #include "core/shutdown_screenshot.h"
 #include "core/startup.h"
@@ -24,7 +24,7 @@ void WriteShutdownScreenshot(Machine& m) {
     if (!m.platform.display || m.video.screenshotPath.empty()) return;
     std::string error;
     if (!WriteScreenshot(*m.platform.display, m.video.screenshotPath, error)) {
-        std::fprintf(stderr, "apple2: cannot write the screenshot %s\n", error.c_str());
+        Tell("cannot write the screenshot " + error);
         m.host.exitStatus = kExitAutomationFailed;
     }
 }

@@ -17,7 +17,7 @@
         .import bascalc, bell1, backspace, up, vtabz, clreop, home, line_feed
         .import scroll, cleolz, wait, nxta1, rdkey, keyin, rdchar, getln, getln1
         .import crout, prbyte, prhex, cout1, move, verify, inport, outport
-        .import prerr, save, monz
+        .import prerr, save, monz, boot_below
 
         .segment "ENTRIES"
         .org $F800
@@ -95,6 +95,9 @@ irq_brk:
         jmp reset
         at PWRUP
         jmp power_up
+        at SLOOP                ; a card whose boot failed goes on with the scan
+        ldx LOC1
+        jmp boot_below
         at PREAD                ; X = paddle 0-3: Y = how long its timer ran
         lda PTRIG               ; identification routines look for this LDA
         ldy #0

@@ -9,11 +9,9 @@
         .include "zeropage.inc"
         .include "monitor_entries.inc"
 
-        .export reset, power_up
+        .export reset, power_up, boot_below
         .import home, crout
 
-LOC0      = $00                 ; pointer to the slot ROM being looked at
-LOC1      = $01
 TXTTAB    = $67                 ; BASIC's first pointer; HIMEM is its last
 
         .code
@@ -57,12 +55,19 @@ cold_start:
         jsr show_banner
         ; fall into boot_disk
 
-; Boots the highest-numbered slot whose ROM carries the disk controller's
-; signature: bytes $20, $00, $03 and $3C at offsets 1, 3, 5 and 7.
+; Boots the highest-numbered slot whose ROM carries the signature of a
+; bootable disk: bytes $20, $00, $03 and $3C at offsets 1, 3, 5 and 7. A
+; card that finds nothing to boot goes on through SLOOP.
 boot_disk:
+        ldx #$C8
+; The scan from the slot below ROM page X down.
+boot_below:
         stz LOC0
-        ldx #$C7
-@slot:  stx LOC1
+@next_slot:
+        dex
+        cpx #$C0
+        beq @none
+        stx LOC1
         ldy #7
 @byte:  lda (LOC0),y
         cmp disk_signature,y
@@ -71,11 +76,7 @@ boot_disk:
         dey
         bpl @byte
         jmp (LOC0)
-@next_slot:
-        dex
-        cpx #$C0
-        bne @slot
-        jmp MON
+@none:  jmp MON
 
 restore_io:
         cld

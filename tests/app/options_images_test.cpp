@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/options.h"
@@ -39,6 +40,35 @@ TEST(OptionsImages, AtMostTwo) {
     std::string error;
     EXPECT_FALSE(Parse({"a.dsk", "b.dsk", "c.dsk"}, options, error));
     EXPECT_EQ(error, "at most two disk images (drives 1 and 2)");
+}
+
+// Hard disk images name their card's slot by the option: 7 unless a digit
+// follows; two a slot at most.
+TEST(OptionsImages, HardDiskImagesTakeTheirSlot) {
+    struct Case {
+        std::vector<std::string> words;
+        std::vector<std::pair<int, std::string>> images;
+        std::string error;
+    } cases[] = {
+        {{"--hard-disk", "big.hdv"}, {{7, "big.hdv"}}, ""},
+        {{"--hard-disk=a.po", "--hard-disk5", "b.2mg", "--hard-disk", "c.hdv"}, {{7, "a.po"}, {5, "b.2mg"}, {7, "c.hdv"}}, ""},
+        {{"--hard-disk", "a", "--hard-disk7", "b", "--hard-disk", "c"}, {}, "at most two hard disk images in slot 7"},
+        {{"--hard-disk8", "a"}, {}, "unknown option --hard-disk8"},
+        {{"--hard-disk0", "a"}, {}, "unknown option --hard-disk0"},
+        {{"--hard-disk="}, {}, "--hard-disk takes an image file"},
+        {{"--hard-disk"}, {}, "option --hard-disk needs a value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words[0]);
+        Options options;
+        std::string error;
+        EXPECT_EQ(Parse(c.words, options, error), c.error.empty());
+        EXPECT_EQ(error, c.error);
+        if (!c.error.empty()) continue;
+        std::vector<std::pair<int, std::string>> images;
+        for (const auto& image : options.hardDisks) images.emplace_back(image.slot, image.file);
+        EXPECT_EQ(images, c.images);
+    }
 }
 
 }  // namespace

@@ -92,6 +92,14 @@ TEST(ConfigurationErrors, DevicesWithoutKeys) {
     });
 }
 
+TEST(ConfigurationErrors, HardDisk) {
+    ExpectErrors({
+        {"[SLOT 7]\nTYPE=HARDDISK\nC=X.HDV\n", "Invalid parameter error"},
+        {"[SLOT 7]\nTYPE=HARDDISK\nA=\n", "Missing file name"},
+        {"[SLOT 7]\nTYPE=HARDDISK\nA X.HDV\n", "Parameter assignment error"},
+    });
+}
+
 TEST(ConfigurationErrors, Cartridge) {
     ExpectErrors({
         {"[SLOT 2]\nTYPE=CARTRIDGE\nROM=GAME.BIN\n", "Invalid parameter error"},

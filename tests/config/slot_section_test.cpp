@@ -106,7 +106,10 @@ TEST(SlotSection, EveryDeviceTypeKeyword) {
     struct Case {
         const char* keyword;
         DeviceType type;
-    } cases[] = {{"EMPTY", kDeviceEmpty}, {"LANGUAGE", kDeviceLanguage}, {"CARTRIDGE", kDeviceCartridge}};
+    } cases[] = {{"EMPTY", kDeviceEmpty},
+                 {"LANGUAGE", kDeviceLanguage},
+                 {"CARTRIDGE", kDeviceCartridge},
+                 {"HARDDISK", kDeviceHardDisk}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keyword);
         ConfiguredMachine run;
