@@ -12,6 +12,7 @@
 #include <system_error>
 #include <thread>
 
+#include "core/attention.h"
 #include "core/clock.h"
 #include "core/host_files.h"
 #include "core/host_interrupts.h"
@@ -101,8 +102,9 @@ std::unique_ptr<TraceFile> OpenTrace(const Options& options, Machine& m) {
 
 // Emulation thread, before the first instruction: the machine takes the state
 // in place of the reset's. The automation's first stop is here, where the
-// state was saved, so that its steps count from the same instruction as they
-// did after the save-state.
+// state was saved (at the end of a step, in the attention pass), and the rest
+// of that pass runs as it did there: keys sent at the stop are taken before
+// the next instruction, as they were after the save-state.
 void StartFromState(Machine& m, const std::string& path, const std::vector<uint8_t>& state) {
     std::string error;
     if (!RestoreState(m, state, m.hostStart.stateForce, error)) {
@@ -112,6 +114,7 @@ void StartFromState(Machine& m, const std::string& path, const std::vector<uint8
         ShutDown(m);
     }
     if (m.clock.gate.enabled) StopAtGate(m);
+    AttentionDispatcher(m);
 }
 
 // The emulation thread; one that still runs when the host side ends early (an

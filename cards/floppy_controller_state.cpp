@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "cards/floppy_controller.h"
+#include "cards/image_state.h"
 #include "core/machine.h"
 #include "core/slot_routing.h"
 #include "core/state_parts.h"
@@ -12,7 +13,6 @@ namespace {
 
 constexpr uint8_t kSavedFlags = kWriteMode | kTrackDirty | kTrackLoaded;
 constexpr int kHalfTracks = 80;
-constexpr size_t kNameLimit = 4096;
 
 FloppyControllerState& Controller(Machine& m, int slot) {
     return static_cast<FloppyControllerState&>(*m.slots.card[slot]);
@@ -20,12 +20,12 @@ FloppyControllerState& Controller(Machine& m, int slot) {
 
 uint32_t RomChecksum(Machine& m, int slot) { return Checksum(m.Ram() + SlotRomBase(slot), 256); }
 
-// What a drive holds that decides its next nibble. The image's content is
-// checked, its name only told: the same disk under another name is the same.
+DriveImage ImageOf(Machine& m, DriveState& drive) {
+    return {drive.Has(kDiskPresent), drive.file.Path(), [&m, &drive] { return ImageChecksum(m, drive); }};
+}
+
+// What a drive holds that decides its next nibble.
 struct SavedDrive {
-    std::string path;
-    bool present = false;
-    uint32_t image = 0;
     uint8_t flags = 0, lastPhase = 0, headPosition = 0, dataLatch = 0, nibbleTrackNumber = 0;
     uint16_t nibblePosition = 0, trackLength = 0;
     uint32_t writeRun = 0;
@@ -39,10 +39,7 @@ void SaveRuns(StateWriter& out, const uint32_t* runs, size_t count) {
 }
 
 void SaveDrive(Machine& m, DriveState& drive, StateWriter& out) {
-    const bool present = drive.Has(kDiskPresent);
-    out.String(present ? drive.file.Path() : std::string());
-    out.Bool(present);
-    out.U32(present ? ImageChecksum(m, drive) : 0);
+    SaveImageIdentity(ImageOf(m, drive), out);
     const size_t length = drive.format->trackLength;
     out.U16(static_cast<uint16_t>(length));
     out.U8(drive.flags & kSavedFlags);
@@ -68,16 +65,8 @@ std::vector<uint32_t> LoadRuns(StateReader& in, size_t count) {
 std::string DriveName(int slot, int drive) { return "slot " + std::to_string(slot) + " drive " + std::to_string(drive + 1); }
 
 SavedDrive LoadDrive(Machine& m, DriveState& live, const std::string& name, bool force, StateReader& in) {
+    CheckImageIdentity(ImageOf(m, live), name, force, in);
     SavedDrive d;
-    d.path = in.String(kNameLimit);
-    d.present = in.Bool();
-    d.image = in.U32();
-    if (d.present != live.Has(kDiskPresent))
-        throw StateError{"the state was made with " + (d.present ? "the disk " + d.path : std::string("no disk")) + " in " + name +
-                         ", which now holds " + (live.Has(kDiskPresent) ? live.file.Path() : std::string("none"))};
-    if (d.present && !force && d.image != ImageChecksum(m, live))
-        throw StateError{"the disk image " + live.file.Path() + " in " + name + " changed since the state was saved" +
-                         (d.path != live.file.Path() ? " (from " + d.path + ")" : std::string()) + "; --state-force takes it as it is"};
     d.trackLength = in.U16();
     if (d.trackLength != live.format->trackLength)
         throw StateError{"the state was made with a disk of another format in " + name};
@@ -105,8 +94,10 @@ SavedDrive LoadDrive(Machine& m, DriveState& live, const std::string& name, bool
 }
 
 // The drive takes the saved nibbles; tracks modified and not yet written back
-// when the state was saved go to the image now, through the usual write-back.
+// when the state was saved go to the image now, through the usual write-back,
+// after those the drive held itself (a state taken on a changed image).
 void ApplyDrive(Machine& m, DriveState& drive, SavedDrive& d) {
+    WriteBack(m, drive);
     drive.flags = static_cast<uint8_t>((drive.flags & ~kSavedFlags) | d.flags);
     drive.lastPhase = d.lastPhase;
     drive.headPosition = d.headPosition;

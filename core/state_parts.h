@@ -63,6 +63,9 @@ StateApply LoadFloppyController(Machine& m, const CardLoad& load, StateReader& i
 // cards/serial_card_state.cpp
 void SaveSerialCard(Machine& m, int slot, StateWriter& out);
 StateApply LoadSerialCard(Machine& m, const CardLoad& load, StateReader& in);
+// cards/hard_disk_state.cpp
+void SaveHardDisk(Machine& m, int slot, StateWriter& out);
+StateApply LoadHardDisk(Machine& m, const CardLoad& load, StateReader& in);
 // cards/cartridge_state.cpp
 void SaveCartridge(Machine& m, int slot, StateWriter& out);
 StateApply LoadCartridge(Machine& m, const CardLoad& load, StateReader& in);

@@ -79,6 +79,7 @@ const CardPart kCardParts[] = {
     {&SerialCardDevice, SaveSerialCard, LoadSerialCard},
     {&FloppyControllerDevice, SaveFloppyController, LoadFloppyController},
     {&CartridgeDevice, SaveCartridge, LoadCartridge},
+    {&HardDiskDevice, SaveHardDisk, LoadHardDisk},
 };
 
 // The card's part, or null for a slot that holds nothing to save. Throws for
