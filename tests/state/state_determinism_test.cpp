@@ -132,8 +132,9 @@ TEST(StateDeterminism, ARunFromTheStateEndsInTheSameBytesAsTheRunThatSavedIt) {
         EXPECT_EQ(FirstDifference(a.disk, b.disk), "");
         TempDirectory untouched;
         p.files(untouched);
-        // The writer's image took its writes; the others' stayed as it was.
-        EXPECT_EQ(a.disk != untouched.Read(p.image), std::string(p.name) == "a disk writer");
+        // The demo disk counts its boots on the disk and the writer writes;
+        // the counter's image stays as it was.
+        EXPECT_EQ(a.disk != untouched.Read(p.image), std::string(p.name) != "a program counting flat out");
     }
 }
 
