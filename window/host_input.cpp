@@ -48,6 +48,7 @@ SdlHostInput::SdlHostInput(Machine& m, TickSource& ticks, const std::string& joy
       keyboard_([&ticks](uint8_t code) { ticks.PostScanCode(code); }),
       joystick_(OpenJoystick(joystick)),
       diskDrop_(m),
+      stateKeys_(m),
       paste_(m),
       speed_(m),
       setTitle_(std::move(setTitle)) {
@@ -69,7 +70,7 @@ void SdlHostInput::HandleEvent(const SDL_Event& event) {
         RefreshTitle();
         return;
     }
-    if (std::string notice; diskDrop_.HandleEvent(event, notice)) {
+    if (std::string notice; diskDrop_.HandleEvent(event, notice) || stateKeys_.HandleEvent(event, notice)) {
         if (!notice.empty()) ShowNotice(notice);
         return;
     }

@@ -3,7 +3,8 @@
 // F5 toggles the speed, and the window title shows the speed, the slowdown
 // count and the keyboard LEDs (or, for a few seconds after a disk was dropped
 // on the window or a screenshot taken, what became of it). Shift+Insert and
-// the middle mouse button type the host's clipboard; F2 takes a screenshot.
+// the middle mouse button type the host's clipboard; F2 takes a screenshot;
+// F3, Shift+F3 and Alt+Backspace save, restore and rewind (window/state_keys.h).
 #pragma once
 #include <SDL.h>
 
@@ -17,6 +18,7 @@
 #include "window/joystick.h"
 #include "window/keyboard_input.h"
 #include "window/speed_control.h"
+#include "window/state_keys.h"
 
 namespace a2 {
 
@@ -58,6 +60,7 @@ private:
     KeyboardInput keyboard_;
     std::unique_ptr<SdlJoystick> joystick_;
     DiskDrop diskDrop_;
+    StateKeys stateKeys_;
     ClipboardPaste paste_;
     ScreenshotTaker takeScreenshot_;
     SpeedControl speed_;
