@@ -12,6 +12,7 @@
 #include <system_error>
 #include <thread>
 
+#include "cards/mockingboard_sound.h"
 #include "core/attention.h"
 #include "core/clock.h"
 #include "core/host_files.h"
@@ -19,6 +20,7 @@
 #include "core/machine.h"
 #include "core/slots.h"
 #include "core/startup.h"
+#include "debugger/debug_info.h"
 #include "debugger/execution_trace.h"
 #include "pc/display_adapter.h"
 #include "automation/automation.h"
@@ -28,6 +30,7 @@
 #include "automation/state_files.h"
 #include "host/option_files.h"
 #include "app/options.h"
+#include "app/run_files.h"
 #include "window/audio.h"
 #include "window/host_input.h"
 #include "window/window.h"
@@ -78,6 +81,27 @@ bool ReadLabelFiles(const Options& options, Machine& m) {
     return true;
 }
 
+// A debug file may be far longer than a label file: ld65 writes a record for
+// every line of every module.
+constexpr size_t kDebugInfoLimit = size_t{64} << 20;
+
+bool ReadDebugInfoFiles(const Options& options, Machine& m) {
+    for (const std::string& file : options.debugInfoFiles) {
+        std::string text, error = "cannot read it";
+        OptionFileResult read = ReadOptionFile(file, kDebugInfoLimit, text);
+        if (read == OptionFileResult::TooLong) error = "longer than " + std::to_string(kDebugInfoLimit) + " bytes";
+        DebugInfo info;
+        if (read == OptionFileResult::Read && ReadDebugInfo(text, info, error)) {
+            m.debugger.symbols.AddNames(info.names);
+            m.debugger.sources.Add(info);
+            continue;
+        }
+        Tell("debug info " + file + ": " + error);
+        return false;
+    }
+    return true;
+}
+
 // A thread, a descriptor or a pseudo-terminal the host cannot give is error 0,
 // as memory is.
 int ResourceFailure(const std::string& detail) {
@@ -94,9 +118,8 @@ std::unique_ptr<TraceFile> OpenTrace(const Options& options, Machine& m) {
         Tell("trace " + options.traceFile + ": " + error);
         return nullptr;
     }
-    ExecutionTrace& t = m.debugger.trace;
-    t.output = trace.get();
-    t.ringSize = options.traceLast;
+    m.debugger.trace.output = trace.get();
+    m.debugger.trace.showSource = options.traceSource;
     return trace;
 }
 
@@ -115,6 +138,27 @@ void StartFromState(Machine& m, const std::string& path, const std::vector<uint8
     }
     if (m.clock.gate.enabled) StopAtGate(m);
     AttentionDispatcher(m);
+}
+
+// Once start-up has opened the machine's files, before anything is written: an
+// output file that is one of the run's inputs ends the run with status 2, the
+// trace and the screenshot unwritten and no step of the script run.
+bool OutputsAreNoInputs(const Options& options, const Automation& automation, const TraceFile* trace, Machine& m) {
+    std::vector<RunFile> outputs, inputs = RunInputFiles(options, m);
+    if (trace && trace->RegularFileDescriptor() >= 0)
+        if (std::optional<RunFile> file = FileOn("trace " + options.traceFile, trace->RegularFileDescriptor()))
+            outputs.push_back(*file);
+    if (!options.screenshot.empty()) AddFileAt(outputs, "screenshot " + options.screenshot, options.screenshot);
+    for (const std::string& name : automation.StepFiles(true)) AddFileAt(outputs, "script output " + name, name);
+    for (const std::string& name : automation.StepFiles(false)) AddFileAt(inputs, name, name);
+    std::string clash = OutputOverInput(outputs, inputs);
+    if (clash.empty()) return true;
+    Tell(clash);
+    m.video.screenshotPath.clear();
+    m.debugger.trace.output = nullptr;
+    m.host.exitStatus = kExitBadOption;
+    PostQuit(m);
+    return false;
 }
 
 // The emulation thread; one that still runs when the host side ends early (an
@@ -156,7 +200,8 @@ int Run(const Options& options, Machine& machine) {
     QuitSignals signals(machine);
     StandardOutput standardOutput(STDOUT_FILENO);
     machine.platform.console = &standardOutput;
-    if (!ReadLoads(options, machine) || !ReadLabelFiles(options, machine)) return kExitBadOption;
+    if (!ReadLoads(options, machine) || !ReadLabelFiles(options, machine) || !ReadDebugInfoFiles(options, machine))
+        return kExitBadOption;
     PlaceMachineFiles(machine, options.directory);
     machine.hostStart.tellErrorPlace = true;
     // Images named on the command line are where the user typed them, whatever --dir says.
@@ -167,6 +212,7 @@ int Run(const Options& options, Machine& machine) {
     for (const auto& image : options.hardDisks) machine.hostStart.hardDiskImages.push_back({image.slot, typed(image.file)});
     for (int slot = 0; slot < 8; ++slot)
         if (options.emptySlots & (1 << slot)) LeaveDefaultSlotEmpty(machine, slot);
+    machine.hostStart.cpuChip = options.cpuChip;
     SerialPortSet serialPorts(std::to_array(options.com));
     if (serialPorts.PseudoTerminalFailed()) return ResourceFailure(serialPorts.Error());
     if (!serialPorts.Error().empty()) {
@@ -179,8 +225,12 @@ int Run(const Options& options, Machine& machine) {
     WallPacer pacer(machine);
     machine.platform.pacer = &pacer;
     machine.timer.slowdownCount = options.slowdown;
-    std::unique_ptr<SdlAudio> audio = options.audio ? SdlAudio::Open() : nullptr;
+    // A quarter of a megabyte: on the heap, where a tight address-space limit
+    // makes it a "Not enough memory" rather than a fault on entering this frame.
+    auto cardSound = std::make_unique<MockingboardSound>();
+    std::unique_ptr<SdlAudio> audio = options.audio ? SdlAudio::Open(*cardSound) : nullptr;
     machine.platform.speaker = audio ? &audio->Speaker() : nullptr;
+    machine.platform.soundChips = audio ? cardSound.get() : nullptr;
     std::unique_ptr<DisplayAdapter> display = MakeDisplayAdapter(options.adapter);
     machine.platform.display = display.get();
     machine.video.screenshotPath = options.screenshot;
@@ -204,6 +254,10 @@ int Run(const Options& options, Machine& machine) {
     if (std::optional<int> status = automation.Prepare(options.script, options.timeoutSeconds,
                                                        !options.traceFile.empty(), signals.ArrivedDescriptor()))
         return *status;
+    // The records' memory is taken before the trace is opened, so that nothing is written when it fails.
+    machine.debugger.trace.ringSize = options.traceLast;
+    if (!options.traceFile.empty() && !HoldExecutionTraceRecords(machine))
+        return ResourceFailure("cannot hold the last " + std::to_string(options.traceLast) + " instructions (--trace-last)");
     std::unique_ptr<TraceFile> trace = OpenTrace(options, machine);
     if (!options.traceFile.empty() && !trace) return kExitBadOption;
     const bool traceFromStart = trace && !automation.ControlsTrace();
@@ -216,10 +270,12 @@ int Run(const Options& options, Machine& machine) {
         }
     }
     machine.hostStart.stateForce = options.stateForce;
-    machine.hostStart.started = [&serialPorts, &machine, &options, &startState, traceFromStart] {
+    machine.hostStart.started = [&serialPorts, &machine, &options, &automation, &trace, &startState, traceFromStart] {
+        if (!OutputsAreNoInputs(options, automation, trace.get(), machine)) return;
         // A notice for the user, kept apart from the emulated program's output.
         std::string list = serialPorts.PseudoTerminalList();
         WriteStandardError(list.data(), list.size());
+        if (trace) trace->Begin();
         if (!startState.empty()) StartFromState(machine, options.state, startState);
         if (traceFromStart) StartExecutionTrace(machine);
     };
@@ -239,7 +295,11 @@ int Run(const Options& options, Machine& machine) {
     if (trace) {
         FinishExecutionTrace(machine);
         std::string error;
-        if (!trace->Close(error)) Tell("trace " + options.traceFile + ": " + error);
+        if (!trace->Close(error)) {
+            Tell("trace " + options.traceFile + ": " + error);
+            // As a screenshot that cannot be written: the run failed, unless worse happened.
+            if (exitCode == kExitSuccess) exitCode = kExitAutomationFailed;
+        }
     }
     standardOutput.Finish();
     return exitCode;

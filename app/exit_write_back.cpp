@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 
 #include "core/host_interrupts.h"
@@ -14,10 +15,14 @@ namespace {
 // through these, as a signal handler would reach it.
 std::atomic<Machine*> runningMachine{nullptr};
 std::atomic<const std::atomic<bool>*> machineEnded{nullptr};
+// Held while the handler uses the machine, so that the run cannot end and take
+// the machine (its wake signal, its ended flag) away under it.
+std::mutex handlerLock;
 
 constexpr auto kLongestShutDown = std::chrono::seconds(5);
 
 void EndMachineBeforeExit() {
+    std::lock_guard<std::mutex> hold(handlerLock);
     Machine* m = runningMachine.exchange(nullptr);
     const std::atomic<bool>* ended = machineEnded.load();
     if (!m || !ended) return;
@@ -36,6 +41,9 @@ ExitWriteBack::ExitWriteBack(Machine& m, const std::atomic<bool>& ended) {
     runningMachine.store(&m);
 }
 
-ExitWriteBack::~ExitWriteBack() { runningMachine.store(nullptr); }
+ExitWriteBack::~ExitWriteBack() {
+    std::lock_guard<std::mutex> hold(handlerLock);
+    runningMachine.store(nullptr);
+}
 
 }  // namespace a2

@@ -101,6 +101,12 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             else if (v == "max") options.speed = kMaxSpeed;
             else if (ParseInt(v, 10, 1000, n)) options.speed = static_cast<unsigned>(n);
             else return error = "--speed takes real, max or a per cent from 10 to 1000", false;
+        } else if (arg == "--cpu") {
+            if (!next(v)) return false;
+            if (v == "debug") options.cpuChip = CpuChip::Debug;
+            else if (v == "65c02") options.cpuChip = CpuChip::W65C02;
+            else if (v == "6502") options.cpuChip = CpuChip::Nmos6502;
+            else return error = "--cpu takes debug, 65c02 or 6502", false;
         } else if (arg == "--joystick") {
             if (!next(v)) return false;
             if (v != "none" && !ParseInt(v, 0, 255, n)) return error = "--joystick takes a number or none", false;
@@ -139,6 +145,12 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             if (!next(v)) return false;
             if (v.empty()) return error = "--labels takes a label file", false;
             options.labelFiles.push_back(v);
+        } else if (arg == "--debug-info") {
+            if (!next(v)) return false;
+            if (v.empty()) return error = "--debug-info takes a debug file", false;
+            options.debugInfoFiles.push_back(v);
+        } else if (arg == "--trace-source") {
+            options.traceSource = true;
         } else if (arg == "--trace") {
             if (!next(options.traceFile)) return false;
             if (options.traceFile.empty()) return error = "--trace takes a file name", false;
@@ -165,6 +177,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         }
     }
     if (options.traceLast != 0 && options.traceFile.empty()) return error = "--trace-last needs --trace FILE", false;
+    if (options.traceSource && options.traceFile.empty()) return error = "--trace-source needs --trace FILE", false;
     return true;
 }
 
@@ -195,6 +208,11 @@ std::string UsageText() {
            "  --speed real|max|N     the real machine's 1.02 MHz (the default in a\n"
            "                         window), as fast as the host allows (the default\n"
            "                         headless), or N per cent of the real speed (10-1000)\n"
+           "Processor:\n"
+           "  --cpu debug|65c02|6502 the debugging processor (the default: an undefined\n"
+           "                         opcode enters the debugger), an exact WDC 65C02, or\n"
+           "                         the NMOS 6502 of the Apple ][+ with its undocumented\n"
+           "                         opcodes; in place of Apple.INI's [CPU] CHIP\n"
            "Keyboard, sound and game port:\n"
            "  --slowdown N           starting slowdown count (F7 adds, F6 takes away)\n"
            "  --no-audio             no sound\n"
@@ -209,10 +227,13 @@ std::string UsageText() {
            "Debugger:\n"
            "  --labels FILE          names from an ld65 label file (ld65 -Ln FILE) for the\n"
            "                         debugger and the trace; may be repeated\n"
+           "  --debug-info FILE      source lines and names from an ld65 debug file\n"
+           "                         (cl65 -g ... -Wl --dbgfile,FILE); may be repeated\n"
            "  --trace FILE           write every instruction run to FILE (- for standard\n"
            "                         output), or those from a script's trace on to its\n"
            "                         trace off\n"
            "  --trace-last N         keep only the last N instructions and write them at the end\n"
+           "  --trace-source         name each new source line of the debug files in the trace\n"
            "Automation:\n"
            "  --load FILE@ADDR       copy FILE into memory at hexadecimal ADDR before reset\n"
            "  --run ADDR             start at hexadecimal ADDR instead of the reset vector\n"

@@ -16,10 +16,12 @@ namespace a2 {
 std::optional<int> Automation::Prepare(const std::string& script, double timeoutSeconds, bool hasTraceFile,
                                        int interruptFd) {
     timeoutSeconds_ = timeoutSeconds;
-    if (timeoutSeconds_ > 0)
-        deadline_ = std::chrono::steady_clock::now() +
-                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                        std::chrono::duration<double>(timeoutSeconds_));
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point now = Clock::now();
+    // A time-out further off than the clock can count (inf, 9.23e9 s) never comes.
+    std::chrono::duration<double> reach = Clock::time_point::max() - now;
+    if (timeoutSeconds_ > 0 && timeoutSeconds_ < reach.count())
+        deadline_ = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeoutSeconds_));
     if (script.empty()) return std::nullopt;
     std::string text;
     OptionFileResult read = script == "-" ? ReadStandardInput(kOptionTextLimit, interruptFd, deadline_, text)
@@ -55,6 +57,15 @@ std::optional<int> Automation::Prepare(const std::string& script, double timeout
     return std::nullopt;
 }
 
+std::vector<std::string> Automation::StepFiles(bool written) const {
+    std::vector<std::string> files;
+    for (const ScriptStep& step : steps_) {
+        bool writes = step.kind == ScriptStep::Kind::Screenshot || (step.kind == ScriptStep::Kind::Screen && step.text != "-");
+        if (written ? writes : step.kind == ScriptStep::Kind::Load) files.push_back(step.text);
+    }
+    return files;
+}
+
 std::string Automation::TimeOutMessage() const {
     std::ostringstream message;
     message << "timed out after " << timeoutSeconds_ << (timeoutSeconds_ == 1 ? " second" : " seconds");
@@ -74,6 +85,8 @@ void Automation::Start(const std::atomic<bool>& ended) {
             MachineScriptHost host(machine_, screen_, *ended_, MachineScriptHost::Time::Steps);
             std::string failure;
             AwaitFirstStop(machine_);
+            // Asked to end at the start (a signal, an output refused): no step runs.
+            if (machine_.host.quitRequested.load()) return;
             switch (RunScript(steps_, host, failure)) {
                 case ScriptResult::Failed: Fail(failure); break;
                 case ScriptResult::Quit: PostQuit(machine_); break;

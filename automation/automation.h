@@ -32,6 +32,9 @@ public:
     std::optional<int> Prepare(const std::string& script, double timeoutSeconds, bool hasTraceFile, int interruptFd);
     // The script turns the execution trace on and off, so it does not run from the start.
     bool ControlsTrace() const { return controlsTrace_; }
+    // The files the script's steps write (screen dumps, screenshots) and read
+    // (loads), as written in it.
+    std::vector<std::string> StepFiles(bool written) const;
     void SetScreenAccess(ScreenAccess access) { screen_ = std::move(access); }
     void Start(const std::atomic<bool>& ended);
     void Finish();

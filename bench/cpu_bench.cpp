@@ -6,8 +6,9 @@
 namespace a2 {
 namespace {
 
-void InstructionMix(benchmark::State& state, DataAccess access) {
+void InstructionMix(benchmark::State& state, DataAccess access, CpuChip chip) {
     Machine m;
+    m.run.cpuChip = chip;
     PrepareMix(m, access);
     uint64_t perRun = CountMixInstructions(m);
 
@@ -18,9 +19,19 @@ void InstructionMix(benchmark::State& state, DataAccess access) {
     state.counters["per_run"] = static_cast<double>(perRun);
 }
 
-BENCHMARK_CAPTURE(InstructionMix, ZeroPage, DataAccess::kZeroPage)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(InstructionMix, AbsolutePlainPages, DataAccess::kAbsolutePlain)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(InstructionMix, AbsoluteRoutinePages, DataAccess::kAbsoluteRoutine)
+// The debugging processor (the default), then the two chips.
+BENCHMARK_CAPTURE(InstructionMix, ZeroPage, DataAccess::kZeroPage, CpuChip::Debug)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(InstructionMix, AbsolutePlainPages, DataAccess::kAbsolutePlain, CpuChip::Debug)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(InstructionMix, AbsoluteRoutinePages, DataAccess::kAbsoluteRoutine, CpuChip::Debug)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(InstructionMix, ZeroPage65C02, DataAccess::kZeroPage, CpuChip::W65C02)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(InstructionMix, AbsolutePlainPages65C02, DataAccess::kAbsolutePlain, CpuChip::W65C02)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(InstructionMix, ZeroPage6502, DataAccess::kZeroPage, CpuChip::Nmos6502)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(InstructionMix, AbsolutePlainPages6502, DataAccess::kAbsolutePlain, CpuChip::Nmos6502)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -10,7 +10,9 @@ namespace {
 constexpr uint16_t kSubroutine = 0x1000;
 constexpr uint16_t kProgram = 0x1100;
 constexpr uint8_t kOuterLoops = 100;
-constexpr uint8_t kStop = 0xDB;  // undefined: its debugger event ends the run
+// Its debugger event ends the run: undefined on the debugging processor, STP on
+// the 65C02, JAM on the 6502.
+uint8_t StopOpcode(CpuChip chip) { return chip == CpuChip::Nmos6502 ? 0x02 : 0xDB; }
 
 // Writes 65C02 code into memory; data operands use the zero-page or the absolute
 // form of the same instruction.
@@ -96,7 +98,7 @@ void PlaceMix(Machine& m, DataAccess access) {
     a.Branch(0xD0, loop);              // BNE loop
     a.Data(0xC6, 0xCE, 0x50);          // DEC counter
     a.Branch(0xD0, loop);              // BNE loop
-    a.Emit({kStop});
+    a.Emit({StopOpcode(m.run.cpuChip)});
 }
 
 // Counts the instructions of one run by stopping at every boundary through the
@@ -105,6 +107,7 @@ uint64_t g_counted = 0;
 
 void RunFrom(Machine& m, uint16_t start) {
     m.host.quitRequested = false;
+    m.cpu.stopped = false;
     SetProgramCounter(m, start);
     RunInstructions(m);
 }

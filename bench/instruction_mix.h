@@ -13,11 +13,12 @@ namespace a2 {
 
 enum class DataAccess { kZeroPage, kAbsolutePlain, kAbsoluteRoutine };
 
-// Sets up a machine with memory and page routines, and the mix in its memory.
+// Sets up a machine with memory and page routines, and the mix in its memory,
+// for the processor m.run.cpuChip names.
 void PrepareMix(Machine& m, DataAccess access);
 // The number of instructions one run of the mix executes.
 uint64_t CountMixInstructions(Machine& m);
-// One run of the mix, from its first instruction to the undefined opcode that ends it.
+// One run of the mix, from its first instruction to the stop that ends it.
 void RunMix(Machine& m);
 
 }  // namespace a2

@@ -25,10 +25,15 @@ constexpr uint8_t kSectionNames[] =
 enum Section { kSectionCpu = 0, kSectionSlot = 1, kSectionDebug = 2 };
 
 // Loads Apple.INI into AppleMemory from $0000 and ends it with the marker;
-// false when there is no file to read.
+// false when there is no file to read. One that is there but cannot be opened
+// is an error, not the defaults.
 bool LoadConfigText(Machine& m) {
-    HostFile file = HostFile::OpenForReading(FileDirectory(m, "Apple.INI"), "Apple.INI");
-    if (!file.IsOpen()) return false;
+    const std::filesystem::path directory = FileDirectory(m, "Apple.INI");
+    HostFile file = HostFile::OpenForReading(directory, "Apple.INI");
+    if (!file.IsOpen()) {
+        if (!OpenFailure(directory / "Apple.INI").empty()) FatalError(m, kConfigurationFileError);
+        return false;
+    }
     long n = file.ReadFully(m.Ram(), kConfigTextLimit);
     if (n < 0 || static_cast<size_t>(n) >= kConfigTextLimit) FatalError(m, kConfigurationFileError);
     m.Ram()[n] = kConfigEndCharacter;

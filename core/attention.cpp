@@ -20,6 +20,7 @@ void RaiseAttention(Machine& m) {
 
 void AttentionDispatcher(Machine& m) {
     ServiceClock(m);
+    ServiceIrq(m);
     // The host bit: run the ticks and scan codes that arrived, as the interrupts
     // of the host would have run between two instructions.
     uint8_t word = m.cpu.attention.exchange(0);

@@ -21,6 +21,7 @@ void ArmDeadline(Machine& m) {
     if (c.cycleTicks) next = std::min(next, c.nextTick);
     if (c.speedRun != kMaxSpeed) next = std::min(next, c.nextSlice);
     if (c.gate.enabled) next = std::min(next, c.gate.stopAt);
+    next = std::min(next, m.irq.watchFrom);
     m.cpu.SetDeadline(next);
 }
 

@@ -1,6 +1,7 @@
 #include "core/fatal_error_place.h"
 
 #include "core/file_places.h"
+#include "core/host_files.h"
 #include "core/machine.h"
 #include "core/startup.h"
 
@@ -54,8 +55,11 @@ std::string ConfigurationLine(const Machine& m) {
 std::string FatalErrorPlace(const Machine& m, int number) {
     const std::string ini = (FileDirectory(m, "Apple.INI") / "Apple.INI").string();
     if (const char* file = FileOf(number)) {
+        const std::filesystem::path path = FileDirectory(m, file) / file;
+        // A file that is there but cannot be opened says why.
+        if (std::string reason = OpenFailure(path); !reason.empty()) return path.string() + ": " + reason;
         if (Missing(number)) return std::string(file) + " not found in " + SearchedDirectories(m);
-        return "in " + (FileDirectory(m, file) / file).string();
+        return "in " + path.string();
     }
     if (m.run.configurationInProgress && m.config.text) return ini + " " + ConfigurationLine(m);
     return "";

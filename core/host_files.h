@@ -44,6 +44,11 @@ private:
     std::string path_;
 };
 
+// Why the regular file at path cannot be opened for reading: the system's
+// reason ("Permission denied"); empty when it opens, or when there is no such
+// file (no regular file counts as none).
+std::string OpenFailure(const std::filesystem::path& path);
+
 // Writes all bytes to standard error in one write.
 void WriteStandardError(const void* bytes, size_t count);
 

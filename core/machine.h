@@ -17,6 +17,7 @@
 #include "core/host_interrupts.h"
 #include "core/cpu/instruction_log.h"
 #include "core/io_page.h"
+#include "core/irq_line.h"
 #include "core/memory.h"
 #include "core/run_control.h"
 #include "core/slots.h"
@@ -31,6 +32,7 @@ namespace a2 {
 class InterruptSource;
 class DisplayAdapter;
 class SpeakerSink;
+class SoundChipSink;
 class Pacer;
 class GamePortHardware;
 class SerialPorts;
@@ -48,6 +50,8 @@ struct HostStart {
     // Images for drives 1 and 2 of the highest-numbered floppy controller, in
     // place of the names the configuration gives.
     std::vector<std::string> diskImages;
+    // The processor in place of the one the configuration names.
+    std::optional<CpuChip> cpuChip;
     // Images for drives 1 and 2 of a hard disk card in the slot, which gets
     // one in place of its device when it holds none.
     struct SlotImage {
@@ -72,6 +76,7 @@ struct Platform {
     InterruptSource* interrupts = nullptr;  // the timer tick and the keyboard
     DisplayAdapter* display = nullptr;
     SpeakerSink* speaker = nullptr;
+    SoundChipSink* soundChips = nullptr;  // a sound card's chips, heard with the speaker
     Pacer* pacer = nullptr;  // holds emulated time to wall time at the paced speeds
     GamePortHardware* gamePort = nullptr;
     SerialPorts* serialPorts = nullptr;
@@ -85,6 +90,7 @@ struct Machine {
     Machine& operator=(const Machine&) = delete;
 
     CpuState cpu;
+    IrqLine irq;
     InstructionLog log;
     ClockState clock;
     MemoryMap memory;

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/cpu/cpu_chip.h"
+
 namespace a2 {
 
 struct RunControl {
@@ -13,6 +15,9 @@ struct RunControl {
     bool cpuTypeMixed = false;
     bool cpuModeEnhanced = false;
     bool configurationInProgress = false;
+    CpuChip cpuChip = CpuChip::Debug;  // [CPU] CHIP
+    // An interrupt clears D, as a 65C02 does; the chip that keeps it does not.
+    bool interruptClearsDecimal = false;
 };
 
 }  // namespace a2

@@ -10,9 +10,15 @@
 
 namespace a2 {
 
-// core/cpu/cpu_state.cpp: the registers, the fetched opcode and the cycle count.
+// core/cpu/cpu_state.cpp: the registers, the fetched opcode, the cycle count,
+// and whether STP stopped the processor or WAI waits.
 void SaveProcessor(Machine& m, StateWriter& out);
 StateApply LoadProcessor(Machine& m, StateReader& in);
+
+// core/irq_line_state.cpp: each card's hold on the interrupt line and the
+// boundary it is watched from. Before the clock, whose deadline follows it.
+void SaveIrqLine(Machine& m, StateWriter& out);
+StateApply LoadIrqLine(Machine& m, StateReader& in);
 
 // core/clock_state.cpp: where the next timer tick falls. After the processor.
 void SaveClock(Machine& m, StateWriter& out);

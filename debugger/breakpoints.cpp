@@ -28,7 +28,7 @@ bool ExecuteBreakpointAt(const ExecuteList& list, uint16_t pc) {
 
 bool MemoryBreakpointHit(Machine& m, uint16_t pc) {
     const MemoryList& list = m.debugger.memoryList;
-    OpcodeEntry entry = OpcodeTable[m.Ram()[pc]];
+    OpcodeEntry entry = OpcodeTableFor(m)[m.Ram()[pc]];
     std::optional<uint16_t> target =
         EffectiveAddress(m, entry.Mode(), static_cast<uint16_t>(pc + 1), m.cpu.x, m.cpu.y);
     if (!target) return false;
@@ -89,6 +89,13 @@ void ArmBreakpoints(Machine& m) {
         if (!Armed(r)) continue;
         switch (KindOf(r)) {
             case kSoftwareBreakpoint:
+                // On the chips $0B is an instruction: the address is checked
+                // before every instruction, as an execute breakpoint's is.
+                if (m.run.cpuChip != CpuChip::Debug) {
+                    d.executeList.address[d.executeList.count++] = r.address;
+                    RaiseEvent(m, kEventBreakpoints);
+                    break;
+                }
                 // Straight into AppleMemory, so ROM can hold a breakpoint too.
                 r.savedOrAccess = m.Ram()[r.address];
                 m.Ram()[r.address] = kBreakpointOpcode;
@@ -116,7 +123,7 @@ void DisarmBreakpoints(Machine& m) {
     std::optional<uint16_t> ranPlanted;
     for (int i = kTemporaryBreakpoint; i >= 0; --i) {
         const BreakpointRecord& r = d.breakpoints[i];
-        if (!Armed(r) || KindOf(r) != kSoftwareBreakpoint) continue;
+        if (!Armed(r) || KindOf(r) != kSoftwareBreakpoint || m.run.cpuChip != CpuChip::Debug) continue;
         // A program loaded over the $0B, or memory banked in over it, stays.
         if (m.Ram()[r.address] != kBreakpointOpcode) continue;
         m.Ram()[r.address] = r.savedOrAccess;

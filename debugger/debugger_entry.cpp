@@ -35,6 +35,15 @@ void GiveScreenToApple(Machine& m) {
     m.keyboard.state.store(remembered);
 }
 
+// STP or JAM: said on the command line, above the first prompt.
+void TellStoppedProcessor(Machine& m) {
+    TextWindow& area = m.debugger.panes.command;
+    SelectWindow(m.console, area);
+    SetColours(m.console, Colour(m, kColourCommand), Colour(m, kColourBackground));
+    SetCursor(m.console, static_cast<int16_t>(area.bottom - area.top), 0);
+    Print(m, "\\nProcessor stopped (STP or JAM): only a reset starts it again");
+}
+
 }  // namespace
 
 void EnterDebugger(Machine& m) {
@@ -49,6 +58,7 @@ void EnterDebugger(Machine& m) {
     ClearKeyStrobe(m);
     PlaceCodePage(m);
     DrawAllPanes(m);
+    if (m.cpu.stopped.load()) TellStoppedProcessor(m);
     if (CommandLoop(m) == CommandResult::Resume) {
         // The machine runs freely now, also when an undefined opcode ended a
         // trace before its count ran out.

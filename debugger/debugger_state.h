@@ -5,6 +5,7 @@
 
 #include "console/text_window.h"
 #include "debugger/execution_trace.h"
+#include "debugger/source_lines.h"
 #include "debugger/symbols.h"
 
 namespace a2 {
@@ -66,7 +67,8 @@ inline constexpr int kTemporaryBreakpoint = 10;  // planted by G and P
 using BreakpointTable = std::array<BreakpointRecord, kUserBreakpoints + 1>;
 
 struct ExecuteList {
-    std::array<uint16_t, kUserBreakpoints> address{};
+    // Every breakpoint, G's and P's too: on the chips the software ones are here.
+    std::array<uint16_t, kUserBreakpoints + 1> address{};
     uint8_t count = 0;
 };
 
@@ -125,7 +127,8 @@ struct DebuggerState {
     PaneWindows panes;
     CommandLine line;
     PatternBuffer pattern;
-    SymbolTable symbols;  // from the host's label files
+    SymbolTable symbols;  // from the host's label and debug files
+    SourceLines sources;  // from the host's debug files
     ExecutionTrace trace;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "core/cpu/cpu_state.h"
 #include "core/machine.h"
@@ -19,8 +20,19 @@ void WriteRecords(Machine& m, const LoggedInstruction* first, const LoggedInstru
     ExecutionTrace& t = m.debugger.trace;
     std::string line;
     line.reserve(128);
+    const OpcodeTableArray& opcodes = OpcodeTableFor(m);
+    const SourceLines& sources = m.debugger.sources;
     for (const LoggedInstruction* r = first; r != last; ++r) {
-        FormatTraceLine(TraceRecordOf(*r), m.debugger.symbols, line);
+        if (t.showSource) {
+            // Code without a line (a library's) between two instructions of one
+            // line does not name it again.
+            int32_t id = sources.LineId(r->address);
+            if (id >= 0 && id != t.lastSourceLine) {
+                t.output->WriteLine(sources.LineText(r->address));
+                t.lastSourceLine = id;
+            }
+        }
+        FormatTraceLine(TraceRecordOf(*r), m.debugger.symbols, line, opcodes);
         t.output->WriteLine(line);
     }
 }
@@ -43,14 +55,28 @@ char* Hex(char* out, unsigned value, int digits) {
     return out + digits;
 }
 
+// The ring holds the record of the instruction running besides the last N.
+size_t RecordCount(const ExecutionTrace& t) { return t.ringSize ? t.ringSize + 1 : kBlockRecords; }
+
 }  // namespace
+
+bool HoldExecutionTraceRecords(Machine& m) {
+    ExecutionTrace& t = m.debugger.trace;
+    try {
+        t.records.assign(RecordCount(t), LoggedInstruction{});
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    t.position = 0;
+    return true;
+}
 
 void StartExecutionTrace(Machine& m) {
     ExecutionTrace& t = m.debugger.trace;
     if (!t.output || t.on) return;
     t.on = true;
-    // The ring holds the record of the instruction running besides the last N.
-    size_t size = t.ringSize ? t.ringSize + 1 : kBlockRecords;
+    t.lastSourceLine = -1;  // a trace that begins again names its first line
+    size_t size = RecordCount(t);
     if (t.records.size() != size) {
         t.records.assign(size, LoggedInstruction{});
         t.position = 0;
@@ -83,6 +109,7 @@ void FinishExecutionTrace(Machine& m) {
     StopExecutionTrace(m);
     if (t.ringSize == 0) return;
     const LoggedInstruction* begin = t.records.data();
+    t.lastSourceLine = -1;
     if (t.wrapped) WriteRecords(m, begin + t.position + 1, begin + t.records.size());
     WriteRecords(m, begin, begin + t.position);
     t.records.clear();
@@ -99,13 +126,14 @@ TraceRecord TraceRecordOf(const LoggedInstruction& logged) {
     return r;
 }
 
-std::string TraceLine(const TraceRecord& r, const SymbolTable& symbols) {
+std::string TraceLine(const TraceRecord& r, const SymbolTable& symbols, const OpcodeTableArray& opcodes) {
     std::string line;
-    FormatTraceLine(r, symbols, line);
+    FormatTraceLine(r, symbols, line, opcodes);
     return line;
 }
 
-void FormatTraceLine(const TraceRecord& r, const SymbolTable& symbols, std::string& line) {
+void FormatTraceLine(const TraceRecord& r, const SymbolTable& symbols, std::string& line,
+                     const OpcodeTableArray& opcodes) {
     // The cycle count fills at least kTraceCycleWidth columns and widens the
     // column for a longer count rather than being cut; the fields after it keep
     // their distances from its end.
@@ -122,7 +150,7 @@ void FormatTraceLine(const TraceRecord& r, const SymbolTable& symbols, std::stri
     *out++ = ' ', *out++ = ' ';
     out = Hex(out, r.address, 4);
     *out++ = ' ';
-    OpcodeEntry entry = OpcodeTable[r.bytes[0]];
+    OpcodeEntry entry = opcodes[r.bytes[0]];
     unsigned length = InstructionLength(entry.Mode());
     for (unsigned i = 0; i < length; ++i) {
         *out++ = ' ';
@@ -131,9 +159,9 @@ void FormatTraceLine(const TraceRecord& r, const SymbolTable& symbols, std::stri
     line.append(text, static_cast<size_t>(out - text));
     line.resize(shift + kTraceTextColumn, ' ');
     const char* mnemonic = MnemonicTable[entry.mnemonic];
-    line.append(mnemonic, strnlen(mnemonic, 4));
+    line.append(mnemonic, strnlen(mnemonic, sizeof MnemonicTable[0]));
     while (line.back() == ' ') line.pop_back();
-    std::string operand = OperandText(r.address, r.bytes, symbols);
+    std::string operand = OperandText(r.address, r.bytes, symbols, std::string::npos, opcodes);
     if (!operand.empty()) {
         line += ' ';
         line += operand;

@@ -1,6 +1,6 @@
 // The execution trace: one line per instruction run, the cycle it began at, its
 // address, bytes and unassembled text (with labels), then the registers as it
-// left them. The instruction loop records each instruction compactly
+// left them; the source lines of the debug files between them when asked. The instruction loop records each instruction compactly
 // (Machine::log); the records are formatted only when they are written, in
 // large blocks as the buffer fills, or, keeping the last N in a ring, when the
 // program ends.
@@ -11,6 +11,7 @@
 
 #include "core/cpu/instruction_log.h"
 #include "core/trace_output.h"
+#include "debugger/unassembler.h"
 
 namespace a2 {
 
@@ -27,6 +28,10 @@ struct TraceRecord {
 struct ExecutionTrace {
     TraceOutput* output = nullptr;  // none: no trace can be started
     size_t ringSize = 0;            // 0: every line is written, a block at a time
+    // A line naming the source line ("count.c:12") before each instruction
+    // whose source line is not the last one named.
+    bool showSource = false;
+    int32_t lastSourceLine = -1;  // the last one named
     bool on = false;
     // The loop's records: a ring of ringSize completed ones and the one running,
     // or a block written whenever it is full.
@@ -35,6 +40,9 @@ struct ExecutionTrace {
     bool wrapped = false;  // the ring has been filled once
 };
 
+// Before the run, ringSize set: takes the memory of the records, so that no
+// start of the trace can fail for it; false when the host cannot give it.
+bool HoldExecutionTraceRecords(Machine& m);
 // Emulation thread, between two instructions or while the debugger has control:
 // the trace begins with the instruction about to run.
 void StartExecutionTrace(Machine& m);
@@ -55,8 +63,11 @@ inline constexpr size_t kTraceCycleDigits = 20;
 inline constexpr size_t kTraceFieldGap = 2;
 inline constexpr size_t kTraceTextColumn = kTraceCycleWidth + kTraceFieldGap + 4 + kTraceFieldGap + 8 + kTraceFieldGap;
 inline constexpr size_t kTraceRegisterColumn = 54;
-std::string TraceLine(const TraceRecord& record, const SymbolTable& symbols);
+// Unassembled as the given processor's opcodes.
+std::string TraceLine(const TraceRecord& record, const SymbolTable& symbols,
+                      const OpcodeTableArray& opcodes = OpcodeTable);
 // The same line, in place of what line held (its capacity is kept).
-void FormatTraceLine(const TraceRecord& record, const SymbolTable& symbols, std::string& line);
+void FormatTraceLine(const TraceRecord& record, const SymbolTable& symbols, std::string& line,
+                     const OpcodeTableArray& opcodes = OpcodeTable);
 
 }  // namespace a2

@@ -1,5 +1,5 @@
-// The 65C02 unassembler: mnemonics, addressing modes and memory access of
-// every opcode, the code pane and the U command.
+// The unassembler: mnemonics, addressing modes and memory access of every
+// opcode of each processor, the code pane and the U command.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -28,6 +28,7 @@ enum AddressingMode : uint8_t {
     kModeZeroPageIndexedIndirect = 24,
     kModeZeroPageIndirectIndexed = 26,
     kModeRelative = 28,
+    kModeZeroPageRelative = 30,  // BBR, BBS: a zero-page address, then a branch offset
 };
 
 inline constexpr uint8_t kOpcodeModeMask = 0x3F;
@@ -42,15 +43,21 @@ struct OpcodeEntry {
     constexpr uint8_t Access() const { return modeAndAccess & 0xC0; }
 };
 
-extern const std::array<char[4], 65> MnemonicTable;
-extern const std::array<OpcodeEntry, 256> OpcodeTable;
+inline constexpr size_t kMnemonics = 119;
+extern const std::array<char[5], kMnemonics> MnemonicTable;
+using OpcodeTableArray = std::array<OpcodeEntry, 256>;
+// The debugging processor's opcodes: an undefined one is a byte of data (DB).
+extern const OpcodeTableArray OpcodeTable;
+// The opcodes of the processor the machine runs (m.run.cpuChip, and for the
+// 65C02 whether it has the bit instructions).
+const OpcodeTableArray& OpcodeTableFor(const Machine& m);
 
 unsigned InstructionLength(uint8_t mode);
 // The operand as the code pane shows it, a label in place of the address it
 // names; bytes are the instruction's three bytes from its address. A label too
 // long for width characters of operand is cut short, its last character "~".
 std::string OperandText(uint16_t address, const uint8_t bytes[3], const SymbolTable& symbols,
-                        size_t width = std::string::npos);
+                        size_t width = std::string::npos, const OpcodeTableArray& opcodes = OpcodeTable);
 // The address the instruction at operandAddress - 1 accesses, read without
 // side effects; none for undefined and implied instructions.
 std::optional<uint16_t> EffectiveAddress(Machine& m, uint8_t mode, uint16_t operandAddress, uint8_t x, uint8_t y);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -40,6 +41,15 @@ static HostFile OpenWithFlags(const std::filesystem::path& directory, const std:
     }
     if (fd >= 0) ::fcntl(fd, F_SETFL, flags);  // blocking again, for the reads and writes
     return make(fd, path);
+}
+
+std::string OpenFailure(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return "";
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return std::strerror(errno);
+    ::close(fd);
+    return "";
 }
 
 HostFile HostFile::OpenForReading(const std::filesystem::path& directory, const std::string& name) {

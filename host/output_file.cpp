@@ -44,9 +44,15 @@ bool WriteOutputFile(const std::filesystem::path& path, std::string_view bytes, 
         error = path.string() + ": " + reason;
         return false;
     };
+    // The file a symlink names, through a chain of them, whether it is there
+    // yet or not: a dangling link gets its target made.
     std::error_code ignored;
-    fs::path target = fs::is_symlink(path, ignored) ? fs::weakly_canonical(path, ignored) : path;
-    if (target.empty()) target = path;
+    fs::path target = path;
+    for (int hops = 0; hops < 40 && fs::is_symlink(target, ignored); ++hops) {
+        fs::path next = fs::read_symlink(target, ignored);
+        if (next.empty()) break;
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
     struct stat existing {};
     bool exists = ::stat(target.c_str(), &existing) == 0;
     if (exists && !S_ISREG(existing.st_mode)) return fail("not a regular file");

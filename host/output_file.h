@@ -10,7 +10,7 @@
 namespace a2 {
 
 // The target must be a regular file or absent; a symlink is followed, so the
-// file it names is replaced and the link stays. False with "PATH: reason" in
+// file it names is replaced, or made when it is not there, and the link stays. False with "PATH: reason" in
 // error when the file cannot be written.
 bool WriteOutputFile(const std::filesystem::path& path, std::string_view bytes, std::string& error);
 

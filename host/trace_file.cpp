@@ -32,8 +32,8 @@ std::unique_ptr<TraceFile> TraceFile::Open(const std::string& path, std::string&
         return fail("not a regular file, a device or a pipe");
     }
     // A device or a pipe (one with a reader) is written as a stream, waiting
-    // for its reader as standard output would; a regular file is written anew.
-    bool ready = regular ? ::ftruncate(fd, 0) == 0 : ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0;
+    // for its reader as standard output would.
+    bool ready = regular || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0;
     std::FILE* file = ready ? ::fdopen(fd, "w") : nullptr;
     if (!file) {
         error = std::strerror(errno);
@@ -42,7 +42,11 @@ std::unique_ptr<TraceFile> TraceFile::Open(const std::string& path, std::string&
     }
     // A trace writes millions of lines a second: few, large writes.
     std::setvbuf(file, nullptr, _IOFBF, 1 << 20);
-    return std::unique_ptr<TraceFile>(new TraceFile(file));
+    return std::unique_ptr<TraceFile>(new TraceFile(file, regular));
+}
+
+void TraceFile::Begin() {
+    if (regular_ && file_ && ::ftruncate(::fileno(file_), 0) != 0 && !failure_) failure_ = errno;
 }
 
 TraceFile::~TraceFile() {
@@ -51,19 +55,20 @@ TraceFile::~TraceFile() {
 }
 
 void TraceFile::WriteLine(std::string_view line) {
-    if (!file_ || failed_) return;
+    if (!file_ || failure_) return;
     // Only the emulation thread writes: the stream's lock is not needed.
     if (::fwrite_unlocked(line.data(), 1, line.size(), file_) != line.size() || ::fputc_unlocked('\n', file_) == EOF)
-        failed_ = true;
+        failure_ = errno ? errno : EIO;
 }
 
 bool TraceFile::Close(std::string& error) {
-    if (!file_) return !failed_;
-    if (std::fflush(file_) != 0) failed_ = true;
-    if (std::fclose(file_) != 0) failed_ = true;
-    file_ = nullptr;
-    if (failed_) error = "a write failed";
-    return !failed_;
+    if (file_) {
+        if (std::fflush(file_) != 0 && !failure_) failure_ = errno ? errno : EIO;
+        if (std::fclose(file_) != 0 && !failure_) failure_ = errno ? errno : EIO;
+        file_ = nullptr;
+    }
+    if (failure_) error = std::strerror(failure_);
+    return !failure_;
 }
 
 }  // namespace a2

@@ -10,10 +10,15 @@ namespace a2 {
 
 class TraceFile : public TraceOutput {
 public:
-    // A regular file (made anew), a character device, a pipe or FIFO with a
-    // reader, or "-" for standard output; nullptr, with the reason in error,
-    // for anything else or when it cannot be opened. Never waits.
+    // A regular file, a character device, a pipe or FIFO with a reader, or "-"
+    // for standard output; nullptr, with the reason in error, for anything
+    // else or when it cannot be opened. Never waits, and writes nothing: a
+    // regular file keeps what it holds until Begin.
     static std::unique_ptr<TraceFile> Open(const std::string& path, std::string& error);
+    // Once start-up has succeeded: a regular file is emptied for the lines.
+    void Begin();
+    // The descriptor of a regular file, -1 for a stream.
+    int RegularFileDescriptor() const { return regular_ && file_ ? ::fileno(file_) : -1; }
     ~TraceFile() override;
     TraceFile(const TraceFile&) = delete;
     TraceFile& operator=(const TraceFile&) = delete;
@@ -24,10 +29,11 @@ public:
     bool Close(std::string& error);
 
 private:
-    explicit TraceFile(std::FILE* file) : file_(file) {}
+    TraceFile(std::FILE* file, bool regular) : file_(file), regular_(regular) {}
 
     std::FILE* file_;
-    bool failed_ = false;
+    bool regular_;
+    int failure_ = 0;  // the errno of the first write that failed
 };
 
 }  // namespace a2

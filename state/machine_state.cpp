@@ -27,6 +27,7 @@ const char* SlotName(const Machine& m, int slot) {
 }
 
 void SaveConfiguration(Machine& m, StateWriter& out) {
+    out.U8(static_cast<uint8_t>(m.run.cpuChip));
     out.Bool(m.run.cpuTypeMixed);
     out.Bool(m.run.cpuModeEnhanced);
     out.U32(SystemRomChecksum(m));
@@ -35,6 +36,7 @@ void SaveConfiguration(Machine& m, StateWriter& out) {
 
 StateApply LoadConfiguration(Machine& m, StateReader& in) {
     const std::string other = "the state was made with another configuration: ";
+    if (in.U8() != static_cast<uint8_t>(m.run.cpuChip)) throw StateError{other + "another processor ([CPU] CHIP, --cpu)"};
     if (in.Bool() != m.run.cpuTypeMixed || in.Bool() != m.run.cpuModeEnhanced)
         throw StateError{other + "the [CPU] section's TYPE or MODE differs"};
     if (in.U32() != SystemRomChecksum(m)) throw StateError{"the state was made with another Apple.ROM"};
@@ -57,6 +59,7 @@ struct MachinePart {
 constexpr MachinePart kMachineParts[] = {
     {"CONF", SaveConfiguration, LoadConfiguration},
     {"CPU ", SaveProcessor, LoadProcessor},
+    {"IRQ ", SaveIrqLine, LoadIrqLine},
     {"CLCK", SaveClock, LoadClock},
     {"MEM ", SaveMemory, LoadMemory},
     {"LANG", SaveLanguageCards, LoadLanguageCards},

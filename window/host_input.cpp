@@ -33,8 +33,10 @@ std::unique_ptr<SdlJoystick> OpenJoystick(const std::string& choice) {
 
 }  // namespace
 
-std::string WindowTitle(const std::string& adapter, const std::string& speed, uint16_t slowdownCount, uint8_t ledByte) {
+std::string WindowTitle(const std::string& adapter, const std::string& speed, uint16_t slowdownCount, uint8_t ledByte,
+                        bool processorStopped) {
     std::string title = "Apple ][ - " + adapter + " - " + speed + " - slowdown " + std::to_string(slowdownCount);
+    if (processorStopped) title += " - processor stopped (reset restarts it)";
     std::string leds;
     if (ledByte & kCapsLockLed) leds += " Caps";
     if (ledByte & kNumLockLed) leds += " Num";
@@ -150,7 +152,7 @@ void SdlHostInput::RefreshTitle() {
                             ? notice_
                             : WindowTitle(AdapterName(machine_.video.adapterShown.load()), speed_.Text(SDL_GetTicks64()),
                                           machine_.timer.slowdownCount.load(),
-                                          machine_.keyboard.ledByte.load());
+                                          machine_.keyboard.ledByte.load(), machine_.cpu.stopped.load());
     if (title == title_) return;
     title_ = title;
     if (setTitle_) setTitle_(title_);

@@ -27,7 +27,9 @@ class TickSource;
 
 // "Apple ][ - monitor - 1.02 MHz - slowdown 3 - Caps Num Scroll": the rendering,
 // the speed, the slowdown and the lit LEDs only.
-std::string WindowTitle(const std::string& adapter, const std::string& speed, uint16_t slowdownCount, uint8_t ledByte);
+// A processor stopped by STP or JAM is told after the slowdown.
+std::string WindowTitle(const std::string& adapter, const std::string& speed, uint16_t slowdownCount, uint8_t ledByte,
+                        bool processorStopped = false);
 
 class SdlHostInput {
 public:

@@ -7,15 +7,18 @@
 #include "bench/instruction_mix.h"
 
 int main(int argc, char** argv) {
-    std::string_view form = argc == 3 ? argv[1] : "";
-    if (form != "zero-page" && form != "absolute" && form != "routine") {
-        std::fprintf(stderr, "usage: apple2_mix_runs zero-page|absolute|routine RUNS\n");
+    std::string_view form = argc == 3 || argc == 4 ? argv[1] : "";
+    std::string_view cpu = argc == 4 ? argv[3] : "debug";
+    if ((form != "zero-page" && form != "absolute" && form != "routine") ||
+        (cpu != "debug" && cpu != "65c02" && cpu != "6502")) {
+        std::fprintf(stderr, "usage: apple2_mix_runs zero-page|absolute|routine RUNS [debug|65c02|6502]\n");
         return 2;
     }
     a2::DataAccess access = form == "absolute" ? a2::DataAccess::kAbsolutePlain
                             : form == "routine" ? a2::DataAccess::kAbsoluteRoutine
                                                 : a2::DataAccess::kZeroPage;
     a2::Machine m;
+    m.run.cpuChip = cpu == "65c02" ? a2::CpuChip::W65C02 : cpu == "6502" ? a2::CpuChip::Nmos6502 : a2::CpuChip::Debug;
     a2::PrepareMix(m, access);
     std::printf("%llu\n", static_cast<unsigned long long>(a2::CountMixInstructions(m)));
     for (long run = std::atol(argv[2]); run > 0; --run) a2::RunMix(m);

@@ -1,12 +1,17 @@
 #include "core/cpu/cpu.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "core/attention.h"
 #include "core/cpu/cpu_alu.h"
 #include "core/cpu/cpu_cycles.h"
 #include "core/cpu/cpu_escapes.h"
 #include "core/cpu/instruction_bytes.h"
 #include "core/cpu/instruction_log.h"
+#include "core/irq_line.h"
 #include "core/machine.h"
+#include "core/cpu/nmos_tables.h"
 #include "core/cpu/status_tables.h"
 
 namespace a2 {
@@ -16,8 +21,10 @@ void CpuReset(Machine& m) {
     c.a = c.x = c.y = 0;
     c.s = 0xFF;
     c.p = 0;
+    c.stopped = c.waiting = false;
     c.attention.fetch_and(static_cast<uint8_t>(~kCpuAttention));
     c.pc = static_cast<uint16_t>(m.memory.apple[0xFFFC] | (m.memory.apple[0xFFFD] << 8));
+    m.irq.watching = false;
 }
 
 void FetchNextInstruction(Machine& m) {
@@ -79,6 +86,9 @@ void SetProgramCounter(Machine& m, uint16_t target) {
 #define NextFromProgramCounter(ranOpcode) NextAfter(CycleTable[ranOpcode], 0, true)
 // A taken branch takes a cycle more (BRA's count has it already).
 #define NextAfterBranch(ranOpcode) NextAfter(CycleTable[ranOpcode] + 1, 0, true)
+// The NMOS 6502's own routines count by its own tables.
+#define NextInstructionNmos(ranOpcode) \
+    NextAfter(NmosCycleTable[ranOpcode], NmosInstructionBytes[ranOpcode] - 1, false)
 // RTS steps over the last byte of its JSR.
 #define NextAfterReturn(ranOpcode) NextAfter(CycleTable[ranOpcode], 1, true)
 
@@ -95,14 +105,64 @@ A2_ALWAYS_INLINE uint16_t WordAt(const uint8_t* mem, uint16_t at) {
     return static_cast<uint16_t>(mem[at] | (mem[static_cast<uint16_t>(at + 1)] << 8));
 }
 
-}  // namespace
+// The W65C02S's no-operations in place of the opcodes it leaves undefined, by
+// length and cycles: NOPb_c is b bytes of c cycles. $42 is one of the 2-byte,
+// 2-cycle ones unless CpuTypeMixed makes it the host escape.
+constexpr uint8_t kW65C02Nops1_1[] = {0x03, 0x13, 0x23, 0x33, 0x43, 0x53, 0x63, 0x73, 0x83, 0x93, 0xA3, 0xB3,
+                                      0xC3, 0xD3, 0xE3, 0xF3, 0x0B, 0x1B, 0x2B, 0x3B, 0x4B, 0x5B, 0x6B, 0x7B,
+                                      0x8B, 0x9B, 0xAB, 0xBB, 0xEB, 0xFB};
+constexpr uint8_t kW65C02Nops2_2[] = {0x02, 0x22, 0x62, 0x82, 0xC2, 0xE2};
+constexpr uint8_t kW65C02Nops2_3[] = {0x44};
+constexpr uint8_t kW65C02Nops2_4[] = {0x54, 0xD4, 0xF4};
+constexpr uint8_t kW65C02Nops3_4[] = {0xDC, 0xFC};
+constexpr uint8_t kW65C02Nops3_8[] = {0x5C};
 
-namespace {
+// The cycle table holds the W65C02S's counts for all of them.
+template <size_t N>
+constexpr bool AllTake(const uint8_t (&opcodes)[N], uint8_t cycles) {
+    for (uint8_t op : opcodes)
+        if (CycleTable[op] != cycles) return false;
+    return true;
+}
+static_assert(AllTake(kW65C02Nops1_1, 1) && AllTake(kW65C02Nops2_2, 2) && AllTake(kW65C02Nops2_3, 3) &&
+              AllTake(kW65C02Nops2_4, 4) && AllTake(kW65C02Nops3_4, 4) && AllTake(kW65C02Nops3_8, 8));
 
-// The instruction stream with the features given; returns when the host asks
-// the machine to stop or, at an attention pass, when other features are wanted.
-template <uint8_t kFeatures>
+// The NMOS 6502's undocumented read-modify-write instructions, on the registers
+// stored in m.cpu: memory shifted, rotated, decremented or incremented (the old
+// value written back first), then combined with A. Bits 5-7 of the opcode
+// name the operation.
+[[gnu::noinline]] void CombinedModify(Machine& m, uint8_t opcode, uint16_t at) {
+    constexpr const DecimalTables& decimal = kDecimalTables[static_cast<int>(CpuChip::Nmos6502)];
+    LiveFlags f;
+    f.Unpack(m.cpu.p);
+    uint8_t a = m.cpu.a;
+    uint8_t v = m.memory.pageRead[at >> 8](m, at);
+    m.memory.pageWrite[at >> 8](m, at, v);
+    switch (opcode >> 5) {
+        case 0: v = ShiftLeft(f, v), a |= v, f.SetNZ(a); break;                               // SLO
+        case 1: v = RotateLeft(f, v), a &= v, f.SetNZ(a); break;                              // RLA
+        case 2: v = ShiftRight(f, v), a ^= v, f.SetNZ(a); break;                              // SRE
+        case 3: v = RotateRight(f, v), a = AddWithCarry(f, a, v, decimal); break;             // RRA
+        case 6: v = static_cast<uint8_t>(v - 1), Compare(f, a, v); break;                     // DCP
+        default: v = static_cast<uint8_t>(v + 1), a = SubtractWithBorrow(f, a, v, decimal);   // ISC
+    }
+    m.memory.pageWrite[at >> 8](m, at, v);
+    m.cpu.a = a;
+    m.cpu.p = f.Pack();
+}
+
+// The instruction stream of one processor with the features given; returns
+// when the host asks the machine to stop or, at an attention pass, when other
+// features are wanted. Each processor is compiled on its own, with only the
+// routines its table names, so that the chips' routines cost the debugging
+// processor nothing (nor each other): the others' are left unnamed.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-label"
+template <CpuChip kChip, uint8_t kFeatures>
 void RunLoop(Machine& m) {
+    [[maybe_unused]] const void* chipTable[256];
+    const void* const* dispatch;
+    if constexpr (kChip != CpuChip::Nmos6502) {
     // One routine per opcode, laid out by the opcode's high nibble (rows) and low
     // nibble (columns). Mode suffixes: imm #nn, zp nn, zpx nn,X, zpy nn,Y, abs nnnn,
     // abx nnnn,X, aby nnnn,Y, izx (nn,X), izy (nn),Y, izp (nn), ind (nnnn),
@@ -143,14 +203,78 @@ void RunLoop(Machine& m) {
         /*Fx*/ &&BEQ,     &&SBC_izy, &&SBC_izp, &&UND2_1,  &&UND3_4,  &&SBC_zpx, &&INC_zpx, &&SMB7,
         /*Fx*/ &&SED,     &&SBC_aby, &&PLX,     &&UND1_1,  &&UND3_4,  &&SBC_abx, &&INC_abx, &&BBS7,
     };
+    dispatch = InstructionTable;
+    if constexpr (kChip == CpuChip::W65C02) {
+        // The debugging processor's routines but where the W65C02S differs from it.
+        std::copy(std::begin(InstructionTable), std::end(InstructionTable), chipTable);
+        for (uint8_t op : kW65C02Nops1_1) chipTable[op] = &&NOP1_1;
+        for (uint8_t op : kW65C02Nops2_2) chipTable[op] = &&NOP2_2;
+        for (uint8_t op : kW65C02Nops2_3) chipTable[op] = &&NOP2_3;
+        for (uint8_t op : kW65C02Nops2_4) chipTable[op] = &&NOP2_4;
+        for (uint8_t op : kW65C02Nops3_4) chipTable[op] = &&NOP3_4;
+        for (uint8_t op : kW65C02Nops3_8) chipTable[op] = &&NOP3_8;
+        chipTable[0x00] = &&BRK_65C02;
+        chipTable[0x08] = &&PHP_chip;
+        chipTable[0x28] = &&PLP_chip;
+        chipTable[0x40] = &&RTI_chip;
+        chipTable[0xCB] = &&WAI;
+        chipTable[0xDB] = &&STOP;
+        // Without the bit instructions their opcodes are 1-byte no-operations.
+        if (!m.run.cpuModeEnhanced)
+            for (unsigned high = 0; high < 16; ++high) chipTable[high << 4 | 0x07] = chipTable[high << 4 | 0x0F] = &&NOP1_1;
+        dispatch = chipTable;
+    }
+    } else {
+    // The NMOS 6502: its documented opcodes, its undocumented ones and the JAMs.
+    // Suffix N: the NMOS chip's own form of a documented routine; NCOMB: the
+    // undocumented read-modify-write instructions of an addressing mode.
+    static const void* const Nmos6502Table[256] = {
+        //     x0           x1           x2           x3           x4           x5           x6           x7
+        //     x8           x9           xA           xB           xC           xD           xE           xF
+        /*0x*/ &&BRK,       &&ORA_izx,   &&STOP,      &&NCOMB_izx, &&NOPN_zp,   &&ORA_zp,    &&ASL_zp,    &&NCOMB_zp,
+        /*0x*/ &&PHP_chip,  &&ORA_imm,   &&ASL_acc,   &&ANC,       &&NOPN_abs,  &&ORA_abs,   &&ASLN_abs,  &&NCOMB_abs,
+        /*1x*/ &&BPL,       &&ORA_izy,   &&STOP,      &&NCOMB_izy, &&NOPN_zpx,  &&ORA_zpx,   &&ASL_zpx,   &&NCOMB_zpx,
+        /*1x*/ &&CLC,       &&ORA_aby,   &&NOP,       &&NCOMB_aby, &&NOPN_abx,  &&ORA_abx,   &&ASLN_abx,  &&NCOMB_abx,
+        /*2x*/ &&JSR,       &&AND_izx,   &&STOP,      &&NCOMB_izx, &&BIT_zp,    &&AND_zp,    &&ROL_zp,    &&NCOMB_zp,
+        /*2x*/ &&PLP_chip,  &&AND_imm,   &&ROL_acc,   &&ANC,       &&BIT_abs,   &&AND_abs,   &&ROLN_abs,  &&NCOMB_abs,
+        /*3x*/ &&BMI,       &&AND_izy,   &&STOP,      &&NCOMB_izy, &&NOPN_zpx,  &&AND_zpx,   &&ROL_zpx,   &&NCOMB_zpx,
+        /*3x*/ &&SEC,       &&AND_aby,   &&NOP,       &&NCOMB_aby, &&NOPN_abx,  &&AND_abx,   &&ROLN_abx,  &&NCOMB_abx,
+        /*4x*/ &&RTI_chip,  &&EOR_izx,   &&STOP,      &&NCOMB_izx, &&NOPN_zp,   &&EOR_zp,    &&LSR_zp,    &&NCOMB_zp,
+        /*4x*/ &&PHA,       &&EOR_imm,   &&LSR_acc,   &&ALR,       &&JMP_abs,   &&EOR_abs,   &&LSRN_abs,  &&NCOMB_abs,
+        /*5x*/ &&BVC,       &&EOR_izy,   &&STOP,      &&NCOMB_izy, &&NOPN_zpx,  &&EOR_zpx,   &&LSR_zpx,   &&NCOMB_zpx,
+        /*5x*/ &&CLI,       &&EOR_aby,   &&NOP,       &&NCOMB_aby, &&NOPN_abx,  &&EOR_abx,   &&LSRN_abx,  &&NCOMB_abx,
+        /*6x*/ &&RTS,       &&ADC_izx,   &&STOP,      &&NCOMB_izx, &&NOPN_zp,   &&ADC_zp,    &&ROR_zp,    &&NCOMB_zp,
+        /*6x*/ &&PLA,       &&ADC_imm,   &&ROR_acc,   &&ARR,       &&JMPN_ind,  &&ADC_abs,   &&RORN_abs,  &&NCOMB_abs,
+        /*7x*/ &&BVS,       &&ADC_izy,   &&STOP,      &&NCOMB_izy, &&NOPN_zpx,  &&ADC_zpx,   &&ROR_zpx,   &&NCOMB_zpx,
+        /*7x*/ &&SEI,       &&ADC_aby,   &&NOP,       &&NCOMB_aby, &&NOPN_abx,  &&ADC_abx,   &&RORN_abx,  &&NCOMB_abx,
+        /*8x*/ &&NOPN_imm,  &&STA_izx,   &&NOPN_imm,  &&SAX_izx,   &&STY_zp,    &&STA_zp,    &&STX_zp,    &&SAX_zp,
+        /*8x*/ &&DEY,       &&NOPN_imm,  &&TXA,       &&ANE,       &&STY_abs,   &&STA_abs,   &&STX_abs,   &&SAX_abs,
+        /*9x*/ &&BCC,       &&STA_izy,   &&STOP,      &&SHA_izy,   &&STY_zpx,   &&STA_zpx,   &&STX_zpy,   &&SAX_zpy,
+        /*9x*/ &&TYA,       &&STA_aby,   &&TXS,       &&TAS,       &&SHY,       &&STA_abx,   &&SHX,       &&SHA_aby,
+        /*Ax*/ &&LDY_imm,   &&LDA_izx,   &&LDX_imm,   &&LAX_izx,   &&LDY_zp,    &&LDA_zp,    &&LDX_zp,    &&LAX_zp,
+        /*Ax*/ &&TAY,       &&LDA_imm,   &&TAX,       &&LXA,       &&LDY_abs,   &&LDA_abs,   &&LDX_abs,   &&LAX_abs,
+        /*Bx*/ &&BCS,       &&LDA_izy,   &&STOP,      &&LAX_izy,   &&LDY_zpx,   &&LDA_zpx,   &&LDX_zpy,   &&LAX_zpy,
+        /*Bx*/ &&CLV,       &&LDA_aby,   &&TSX,       &&LAS,       &&LDY_abx,   &&LDA_abx,   &&LDX_aby,   &&LAX_aby,
+        /*Cx*/ &&CPY_imm,   &&CMP_izx,   &&NOPN_imm,  &&NCOMB_izx, &&CPY_zp,    &&CMP_zp,    &&DEC_zp,    &&NCOMB_zp,
+        /*Cx*/ &&INY,       &&CMP_imm,   &&DEX,       &&SBX,       &&CPY_abs,   &&CMP_abs,   &&DECN_abs,  &&NCOMB_abs,
+        /*Dx*/ &&BNE,       &&CMP_izy,   &&STOP,      &&NCOMB_izy, &&NOPN_zpx,  &&CMP_zpx,   &&DEC_zpx,   &&NCOMB_zpx,
+        /*Dx*/ &&CLD,       &&CMP_aby,   &&NOP,       &&NCOMB_aby, &&NOPN_abx,  &&CMP_abx,   &&DECN_abx,  &&NCOMB_abx,
+        /*Ex*/ &&CPX_imm,   &&SBC_izx,   &&NOPN_imm,  &&NCOMB_izx, &&CPX_zp,    &&SBC_zp,    &&INC_zp,    &&NCOMB_zp,
+        /*Ex*/ &&INX,       &&SBC_imm,   &&NOP,       &&SBC_imm,   &&CPX_abs,   &&SBC_abs,   &&INCN_abs,  &&NCOMB_abs,
+        /*Fx*/ &&BEQ,       &&SBC_izy,   &&STOP,      &&NCOMB_izy, &&NOPN_zpx,  &&SBC_zpx,   &&INC_zpx,   &&NCOMB_zpx,
+        /*Fx*/ &&SED,       &&SBC_aby,   &&NOP,       &&NCOMB_aby, &&NOPN_abx,  &&SBC_abx,   &&INCN_abx,  &&NCOMB_abx,
+    };
 
-    // The table's address held in a register: left to itself the compiler builds
-    // it again in every routine's tail.
-    const void* const* dispatch = InstructionTable;
-    asm("" : "+r"(dispatch));
-
+    std::copy(std::begin(Nmos6502Table), std::end(Nmos6502Table), chipTable);
+    if (m.run.cpuTypeMixed) chipTable[0x42] = &&HOST;
+    dispatch = chipTable;
+    }
     CpuState& cpu = m.cpu;
     uint8_t* const mem = m.Ram();
+    constexpr const DecimalTables& decimal = kDecimalTables[static_cast<int>(kChip)];
+    // The table's address held in a register: left to itself the compiler builds
+    // it again in every routine's tail.
+    asm("" : "+r"(dispatch));
 
     // The live registers; P is split up in `f`. The attention bit lives in `attention`.
     uint8_t a, x, s;
@@ -289,10 +413,20 @@ void RunLoop(Machine& m) {
         budget -= ((target ^ pc) >> 8) & 1;
         pc = static_cast<uint16_t>(target);
     };
-    // ADC and SBC take a cycle more in decimal mode.
+    // ADC and SBC take a cycle more in decimal mode, but on the NMOS 6502.
     auto decimalCycle = [&]() A2_LAMBDA_INLINE {
-        if (f.modes & kFlagD) [[unlikely]]
-            --budget;
+        if constexpr (kChip != CpuChip::Nmos6502)
+            if (f.modes & kFlagD) [[unlikely]]
+                --budget;
+    };
+    // CLI, PLP and RTI may unmask a line that is held low: it is looked at
+    // after them. Nothing happens while no card holds it.
+    auto irqMaskMayChange = [&](uint8_t opcode) A2_LAMBDA_INLINE {
+        if (m.irq.earliest != IrqLine::kNever) [[unlikely]] {
+            cpu.budget = budget;
+            IrqMaskChanged(m, opcode, f.Pack(), cpu.Cycles());
+            budget = cpu.budget;
+        }
     };
     auto skip = [&](int bytes) A2_LAMBDA_INLINE { pc += bytes; };
 
@@ -389,24 +523,24 @@ EOR_izy: a ^= read(izy()); f.SetNZ(a); NextInstruction(0x51);
 EOR_izp: a ^= read(izp()); f.SetNZ(a); NextInstruction(0x52);
 
     // Arithmetic.
-ADC_imm: a = AddWithCarry(f, a, fetch()); decimalCycle(); NextInstruction(0x69);
-ADC_zp:  a = AddWithCarry(f, a, mem[zp()]); decimalCycle(); NextInstruction(0x65);
-ADC_zpx: a = AddWithCarry(f, a, mem[zpx()]); decimalCycle(); NextInstruction(0x75);
-ADC_abs: a = AddWithCarry(f, a, read(abs())); decimalCycle(); NextInstruction(0x6D);
-ADC_abx: a = AddWithCarry(f, a, read(abx())); decimalCycle(); NextInstruction(0x7D);
-ADC_aby: a = AddWithCarry(f, a, read(aby())); decimalCycle(); NextInstruction(0x79);
-ADC_izx: a = AddWithCarry(f, a, read(izx())); decimalCycle(); NextInstruction(0x61);
-ADC_izy: a = AddWithCarry(f, a, read(izy())); decimalCycle(); NextInstruction(0x71);
-ADC_izp: a = AddWithCarry(f, a, read(izp())); decimalCycle(); NextInstruction(0x72);
-SBC_imm: a = SubtractWithBorrow(f, a, fetch()); decimalCycle(); NextInstruction(0xE9);
-SBC_zp:  a = SubtractWithBorrow(f, a, mem[zp()]); decimalCycle(); NextInstruction(0xE5);
-SBC_zpx: a = SubtractWithBorrow(f, a, mem[zpx()]); decimalCycle(); NextInstruction(0xF5);
-SBC_abs: a = SubtractWithBorrow(f, a, read(abs())); decimalCycle(); NextInstruction(0xED);
-SBC_abx: a = SubtractWithBorrow(f, a, read(abx())); decimalCycle(); NextInstruction(0xFD);
-SBC_aby: a = SubtractWithBorrow(f, a, read(aby())); decimalCycle(); NextInstruction(0xF9);
-SBC_izx: a = SubtractWithBorrow(f, a, read(izx())); decimalCycle(); NextInstruction(0xE1);
-SBC_izy: a = SubtractWithBorrow(f, a, read(izy())); decimalCycle(); NextInstruction(0xF1);
-SBC_izp: a = SubtractWithBorrow(f, a, read(izp())); decimalCycle(); NextInstruction(0xF2);
+ADC_imm: a = AddWithCarry(f, a, fetch(), decimal); decimalCycle(); NextInstruction(0x69);
+ADC_zp:  a = AddWithCarry(f, a, mem[zp()], decimal); decimalCycle(); NextInstruction(0x65);
+ADC_zpx: a = AddWithCarry(f, a, mem[zpx()], decimal); decimalCycle(); NextInstruction(0x75);
+ADC_abs: a = AddWithCarry(f, a, read(abs()), decimal); decimalCycle(); NextInstruction(0x6D);
+ADC_abx: a = AddWithCarry(f, a, read(abx()), decimal); decimalCycle(); NextInstruction(0x7D);
+ADC_aby: a = AddWithCarry(f, a, read(aby()), decimal); decimalCycle(); NextInstruction(0x79);
+ADC_izx: a = AddWithCarry(f, a, read(izx()), decimal); decimalCycle(); NextInstruction(0x61);
+ADC_izy: a = AddWithCarry(f, a, read(izy()), decimal); decimalCycle(); NextInstruction(0x71);
+ADC_izp: a = AddWithCarry(f, a, read(izp()), decimal); decimalCycle(); NextInstruction(0x72);
+SBC_imm: a = SubtractWithBorrow(f, a, fetch(), decimal); decimalCycle(); NextInstruction(0xE9);
+SBC_zp:  a = SubtractWithBorrow(f, a, mem[zp()], decimal); decimalCycle(); NextInstruction(0xE5);
+SBC_zpx: a = SubtractWithBorrow(f, a, mem[zpx()], decimal); decimalCycle(); NextInstruction(0xF5);
+SBC_abs: a = SubtractWithBorrow(f, a, read(abs()), decimal); decimalCycle(); NextInstruction(0xED);
+SBC_abx: a = SubtractWithBorrow(f, a, read(abx()), decimal); decimalCycle(); NextInstruction(0xFD);
+SBC_aby: a = SubtractWithBorrow(f, a, read(aby()), decimal); decimalCycle(); NextInstruction(0xF9);
+SBC_izx: a = SubtractWithBorrow(f, a, read(izx()), decimal); decimalCycle(); NextInstruction(0xE1);
+SBC_izy: a = SubtractWithBorrow(f, a, read(izy()), decimal); decimalCycle(); NextInstruction(0xF1);
+SBC_izp: a = SubtractWithBorrow(f, a, read(izp()), decimal); decimalCycle(); NextInstruction(0xF2);
 
     // Compares.
 CMP_imm: Compare(f, a, fetch()); NextInstruction(0xC9);
@@ -483,7 +617,7 @@ TXS: s = x; NextInstruction(0x9A);
     // Flags.
 CLC: f.carry = 0; NextInstruction(0x18);
 SEC: f.carry = 1; NextInstruction(0x38);
-CLI: f.modes &= ~kFlagI; NextInstruction(0x58);
+CLI: irqMaskMayChange(0x58); f.modes &= ~kFlagI; NextInstruction(0x58);
 SEI: f.modes |= kFlagI; NextInstruction(0x78);
 CLV: f.overflow = 0; NextInstruction(0xB8);
 CLD: f.modes &= ~kFlagD; NextInstruction(0xD8);
@@ -516,7 +650,7 @@ BRK:
     f.modes |= kFlagI;
     pc = WordAt(mem, 0xFFFE);
     NextFromProgramCounter(0x00);
-RTI: pullStatus(); pc = pullWord(); NextFromProgramCounter(0x40);
+RTI: irqMaskMayChange(0x40); pullStatus(); pc = pullWord(); NextFromProgramCounter(0x40);
 
     // Stack.
 PHA: push(a); NextInstruction(0x48);
@@ -526,7 +660,7 @@ PHP: push(StatusOutTable[f.Pack() | kAttentionBit]); NextInstruction(0x08);
 PLA: a = pull(); f.SetNZ(a); NextInstruction(0x68);
 PLX: x = pull(); f.SetNZ(x); NextInstruction(0xFA);
 PLY: y = pull(); f.SetNZ(y); NextInstruction(0x7A);
-PLP: pullStatus(); NextInstruction(0x28);
+PLP: irqMaskMayChange(0x28); pullStatus(); NextInstruction(0x28);
 
     // Zero-page bit instructions, or no-operations of 2 (RMB, SMB) and 4 bytes (BBR,
     // BBS) without CpuModeEnhanced; one routine for each bit, so that no routine
@@ -618,7 +752,177 @@ HOST:
     UNDEFINED_ROUTINE(4, 2, 0x22)
     UNDEFINED_ROUTINE(4, 8, 0x5C)
 #undef UNDEFINED_ROUTINE
+
+    // The chips' own routines. PHP and BRK push B as 1; B is no flag of theirs,
+    // so PLP and RTI leave it clear.
+PHP_chip: push(StatusOutTable[f.Pack() | kAttentionBit | kFlagB]); NextInstruction(0x08);
+PLP_chip: pullStatus(); f.modes &= ~kFlagB; NextInstruction(0x28);
+RTI_chip: pullStatus(); f.modes &= ~kFlagB; pc = pullWord(); NextFromProgramCounter(0x40);
+    // The 65C02 clears D on BRK (and on every interrupt).
+BRK_65C02:
+    pushWord(static_cast<uint16_t>(pc + 1));
+    push(StatusOutTable[f.Pack() | kAttentionBit | kFlagB]);
+    f.modes = static_cast<uint8_t>((f.modes | kFlagI) & ~kFlagD);
+    pc = WordAt(mem, 0xFFFE);
+    NextFromProgramCounter(0x00);
+
+    // The W65C02S's no-operations of b bytes and c cycles.
+NOP1_1: NextAfter(1, 0, false);
+NOP2_2: NextAfter(2, 1, false);
+NOP2_3: NextAfter(3, 1, false);
+NOP2_4: NextAfter(4, 1, false);
+NOP3_4: NextAfter(4, 2, false);
+NOP3_8: NextAfter(8, 2, false);
+
+    // STP (65C02) and JAM (6502) stop the processor until a reset. It stays on the
+    // opcode, letting emulated time run on to each deadline; the first time, the
+    // debugger shows the stop.
+STOP:
+    --pc;
+    if (!cpu.stopped) {
+        cpu.stopped = true;
+        cpu.budget = budget;
+        ProcessorStopped(m);
+    }
+    budget = -1;
+    goto attentionPass;
+
+    // WAI: the host sleeps until the wait ends (see WaitForInterrupt); while it
+    // lasts the WAI runs again after each attention pass.
+WAI:
+    cpu.waiting = true;
+    storeRegisters();
+    WaitForInterrupt(m);
+    loadRegisters();
+    if (cpu.waiting) --pc;
+    budget = -1;
+    goto attentionPass;
+
+    // The NMOS 6502. Its read-modify-write instructions write the old value back
+    // before the new one, which a soft switch sees as two accesses.
+#define NMOS_MODIFY(label, opcode, address, operation) \
+    label: {                                           \
+        uint16_t at = address;                         \
+        uint8_t v = read(at);                          \
+        write(at, v);                                  \
+        v = operation(f, v);                           \
+        write(at, v);                                  \
+    }                                                  \
+    NextInstructionNmos(opcode);
+    NMOS_MODIFY(ASLN_abs, 0x0E, abs(), ShiftLeft)
+    NMOS_MODIFY(ASLN_abx, 0x1E, abxStore(), ShiftLeft)
+    NMOS_MODIFY(ROLN_abs, 0x2E, abs(), RotateLeft)
+    NMOS_MODIFY(ROLN_abx, 0x3E, abxStore(), RotateLeft)
+    NMOS_MODIFY(LSRN_abs, 0x4E, abs(), ShiftRight)
+    NMOS_MODIFY(LSRN_abx, 0x5E, abxStore(), ShiftRight)
+    NMOS_MODIFY(RORN_abs, 0x6E, abs(), RotateRight)
+    NMOS_MODIFY(RORN_abx, 0x7E, abxStore(), RotateRight)
+    NMOS_MODIFY(DECN_abs, 0xCE, abs(), Decrement)
+    NMOS_MODIFY(DECN_abx, 0xDE, abxStore(), Decrement)
+    NMOS_MODIFY(INCN_abs, 0xEE, abs(), Increment)
+    NMOS_MODIFY(INCN_abx, 0xFE, abxStore(), Increment)
+#undef NMOS_MODIFY
+
+    // The undocumented read-modify-write instructions (SLO, RLA, SRE, RRA, DCP,
+    // ISC) run out of line on the stored registers, one routine per addressing
+    // mode: so many routines inline would cost every other instruction its
+    // registers.
+#define NMOS_COMBINED(label, address, bytes)                                   \
+    label:                                                                     \
+    storeRegisters();                                                          \
+    CombinedModify(m, mem[pc - 1], address);                                   \
+    loadRegisters();                                                           \
+    NextAfter(NmosCycleTable[mem[pc - 1]], bytes - 1, false);
+    NMOS_COMBINED(NCOMB_izx, izx(), 2)
+    NMOS_COMBINED(NCOMB_zp, zp(), 2)
+    NMOS_COMBINED(NCOMB_zpx, zpx(), 2)
+    NMOS_COMBINED(NCOMB_abs, abs(), 3)
+    NMOS_COMBINED(NCOMB_izy, izyStore(), 2)
+    NMOS_COMBINED(NCOMB_aby, abyStore(), 3)
+    NMOS_COMBINED(NCOMB_abx, abxStore(), 3)
+#undef NMOS_COMBINED
+
+    // LAX loads A and X at once; SAX stores A AND X.
+LAX_zp:  a = x = mem[zp()]; f.SetNZ(a); NextInstructionNmos(0xA7);
+LAX_zpy: a = x = mem[zpy()]; f.SetNZ(a); NextInstructionNmos(0xB7);
+LAX_abs: a = x = read(abs()); f.SetNZ(a); NextInstructionNmos(0xAF);
+LAX_aby: a = x = read(aby()); f.SetNZ(a); NextInstructionNmos(0xBF);
+LAX_izx: a = x = read(izx()); f.SetNZ(a); NextInstructionNmos(0xA3);
+LAX_izy: a = x = read(izy()); f.SetNZ(a); NextInstructionNmos(0xB3);
+SAX_zp:  mem[zp()] = a & x; NextInstructionNmos(0x87);
+SAX_zpy: mem[zpy()] = a & x; NextInstructionNmos(0x97);
+SAX_abs: write(abs(), a & x); NextInstructionNmos(0x8F);
+SAX_izx: write(izx(), a & x); NextInstructionNmos(0x83);
+
+    // The undocumented immediate instructions.
+ANC: a &= fetch(); f.SetNZ(a); f.carry = a >> 7; NextInstructionNmos(0x0B);
+ALR: a = ShiftRight(f, a & fetch()); NextInstructionNmos(0x4B);
+ARR: {
+    // AND, then ROR A; C and V from bits 6 and 5 of the result. In decimal mode
+    // each digit of the AND is adjusted as ADC would a sum of two halves.
+    auto t = static_cast<uint8_t>(a & fetch());
+    a = static_cast<uint8_t>((t >> 1) | (f.carry << 7));
+    f.SetNZ(a);
+    f.overflow = static_cast<uint8_t>((a ^ (a << 1)) << 1);
+    if (f.modes & kFlagD) [[unlikely]] {
+        if ((t & 0x0F) + (t & 0x01) > 5) a = static_cast<uint8_t>((a & 0xF0) | ((a + 6) & 0x0F));
+        f.carry = (t & 0xF0) + (t & 0x10) > 0x50 ? 1 : 0;
+        if (f.carry) a = static_cast<uint8_t>(a + 0x60);
+    } else {
+        f.carry = (a >> 6) & 1;
+    }
 }
+    NextInstructionNmos(0x6B);
+SBX: {
+    // X = (A AND X) - operand, as a compare does it: no borrow in, C = no borrow out.
+    unsigned difference = (a & x) + 0x100u - fetch();
+    x = static_cast<uint8_t>(difference);
+    f.carry = difference >> 8;
+    f.SetNZ(x);
+}
+    NextInstructionNmos(0xCB);
+    // ANE and LXA mix A with a value that differs between chips; $EE is the one
+    // most references give.
+ANE: a = static_cast<uint8_t>((a | 0xEE) & x & fetch()); f.SetNZ(a); NextInstructionNmos(0x8B);
+LXA: a = x = static_cast<uint8_t>((a | 0xEE) & fetch()); f.SetNZ(a); NextInstructionNmos(0xAB);
+LAS: a = x = s = static_cast<uint8_t>(read(aby()) & s); f.SetNZ(a); NextInstructionNmos(0xBB);
+
+    // The stores that AND their value with the high byte of the base address
+    // plus one; when the index carries into the high byte, that value becomes
+    // the high byte of the address.
+#define NMOS_HIGH_STORE(label, opcode, first, baseAddress, index, value)                  \
+    label: {                                                                              \
+        first;                                                                            \
+        uint16_t base = baseAddress;                                                      \
+        auto stored = static_cast<uint8_t>((value) & ((base >> 8) + 1));                  \
+        auto at = static_cast<uint16_t>(base + (index));                                  \
+        if ((at ^ base) & 0x100) at = static_cast<uint16_t>((at & 0xFF) | stored << 8);   \
+        write(at, stored);                                                                \
+    }                                                                                     \
+    NextInstructionNmos(opcode);
+    NMOS_HIGH_STORE(SHA_izy, 0x93, (void)0, ZeroPagePointer(mem, mem[pc]), y, a & x)
+    NMOS_HIGH_STORE(SHA_aby, 0x9F, (void)0, fetchWord(), y, a & x)
+    NMOS_HIGH_STORE(SHX, 0x9E, (void)0, fetchWord(), y, x)
+    NMOS_HIGH_STORE(SHY, 0x9C, (void)0, fetchWord(), x, y)
+    // TAS also sets S to A AND X.
+    NMOS_HIGH_STORE(TAS, 0x9B, s = a & x, fetchWord(), y, s)
+#undef NMOS_HIGH_STORE
+
+    // The undocumented no-operations read their operand as a load would.
+NOPN_imm: NextInstructionNmos(0x80);
+NOPN_zp:  NextInstructionNmos(0x04);
+NOPN_zpx: NextInstructionNmos(0x14);
+NOPN_abs: read(abs()); NextInstructionNmos(0x0C);
+NOPN_abx: read(abx()); NextInstructionNmos(0x1C);
+
+    // JMP ($xxFF) takes the high byte of its target from $xx00.
+JMPN_ind: {
+    uint16_t pointer = fetchWord();
+    pc = mem[pointer] | mem[(pointer & 0xFF00) | ((pointer + 1) & 0xFF)] << 8;
+}
+    NextAfter(NmosCycleTable[0x6C], 0, true);
+}
+#pragma GCC diagnostic pop
 
 }  // namespace
 
@@ -641,13 +945,26 @@ void CompleteLoggedInstruction(Machine& m) {
     if (++m.log.next == m.log.end) m.log.full(m);
 }
 
+namespace {
+
+template <CpuChip kChip>
+void RunChip(Machine& m) {
+    switch (m.cpu.loopFeatures) {
+        case 0: RunLoop<kChip, 0>(m); break;
+        case kLoopWatchCode: RunLoop<kChip, kLoopWatchCode>(m); break;
+        case kLoopRecord: RunLoop<kChip, kLoopRecord>(m); break;
+        default: RunLoop<kChip, kLoopWatchCode | kLoopRecord>(m); break;
+    }
+}
+
+}  // namespace
+
 void RunInstructions(Machine& m) {
     for (;;) {
-        switch (m.cpu.loopFeatures) {
-            case 0: RunLoop<0>(m); break;
-            case kLoopWatchCode: RunLoop<kLoopWatchCode>(m); break;
-            case kLoopRecord: RunLoop<kLoopRecord>(m); break;
-            default: RunLoop<kLoopWatchCode | kLoopRecord>(m); break;
+        switch (m.run.cpuChip) {
+            case CpuChip::Debug: RunChip<CpuChip::Debug>(m); break;
+            case CpuChip::W65C02: RunChip<CpuChip::W65C02>(m); break;
+            case CpuChip::Nmos6502: RunChip<CpuChip::Nmos6502>(m); break;
         }
         if (m.host.quitRequested.load()) return;
     }

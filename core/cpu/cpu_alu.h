@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/cpu/cpu_state.h"
+#include "core/cpu/decimal_tables.h"
 
 #define A2_ALWAYS_INLINE [[gnu::always_inline]] inline
 
@@ -38,80 +39,58 @@ struct LiveFlags {
     A2_ALWAYS_INLINE void SetZ(uint8_t value) { nz = (value != 0 ? 1u : 0u) | (Negative() ? 0x8000u : 0u); }
 };
 
-// Decimal steps on the binary sum a + m + carry (0-511), given whether the low
-// nibbles carried: the result in bits 0-7, C in bit 8.
-constexpr unsigned DecimalAdjustSum(unsigned sum, bool halfCarry) {
-    unsigned r0 = sum & 0xFF;
-    unsigned r = r0;
-    if ((r0 & 0x0F) > 9 || halfCarry) r = (r + 0x06) & 0xFF;
-    unsigned carryOut = (r0 > 0x99 || sum > 0xFF) ? 1 : 0;
-    if (carryOut) r = (r + 0x60) & 0xFF;
-    return r | carryOut << 8;
+inline constexpr const DecimalTables& kDebugDecimal = kDecimalTables[static_cast<int>(CpuChip::Debug)];
+inline constexpr const DecimalTables& kNmosDecimal = kDecimalTables[static_cast<int>(CpuChip::Nmos6502)];
+
+// C, N and Z from a decimal table entry; its result returned.
+A2_ALWAYS_INLINE uint8_t TakeDecimalOutcome(LiveFlags& f, unsigned entry) {
+    f.carry = (entry >> 8) & 1;
+    f.nz = ((entry & kDecimalZero) ? 0u : 1u) | (entry & kDecimalNegative) << 5;
+    return static_cast<uint8_t>(entry);
 }
 
-// Decimal steps on the binary difference a - m - borrow (-256-255), given
-// whether the low nibbles borrowed: the result in bits 0-7, C in bit 8.
-constexpr unsigned DecimalAdjustDifference(int difference, bool halfBorrow) {
-    unsigned r0 = static_cast<unsigned>(difference) & 0xFF;
-    unsigned r = r0;
-    bool borrowed = difference < 0;
-    bool keepBorrow = false;
-    if ((r0 & 0x0F) > 9 || halfBorrow) {
-        r = (r - 0x06) & 0xFF;
-        keepBorrow = borrowed || r0 < 6;
-    }
-    if (r0 > 0x99 || borrowed) {
-        r = (r - 0x60) & 0xFF;
-        keepBorrow = true;
-    }
-    return r | (keepBorrow ? 0u : 1u) << 8;
+// The same where N and Z are those of the result, as on all but the 6502.
+A2_ALWAYS_INLINE uint8_t TakeResultDecimalOutcome(LiveFlags& f, unsigned entry) {
+    f.carry = (entry >> 8) & 1;
+    auto result = static_cast<uint8_t>(entry);
+    f.SetNZ(result);
+    return result;
 }
 
-// ADC adds m, SBC adds ~m; the binary sum (0-511) and the carry out of the low
-// nibbles, bit 4 of a ^ m ^ sum, are all a decimal result depends on: these
-// ten bits index the decimal results, which are looked up.
-A2_ALWAYS_INLINE unsigned DecimalIndex(unsigned a, unsigned addend, unsigned sum) {
-    return sum | ((a ^ addend ^ sum) & 0x10) << 5;
-}
-
-struct DecimalTables {
-    uint16_t sums[1024];         // ADC
-    uint16_t differences[1024];  // SBC, whose binary sum is the difference + 256
-};
-
-constexpr DecimalTables BuildDecimalTables() {
-    DecimalTables tables{};
-    for (unsigned index = 0; index < 1024; ++index) {
-        unsigned sum = index & 0x1FF;
-        bool nibbleCarry = (index & 0x200) != 0;
-        tables.sums[index] = static_cast<uint16_t>(DecimalAdjustSum(sum, nibbleCarry));
-        tables.differences[index] = static_cast<uint16_t>(DecimalAdjustDifference(static_cast<int>(sum) - 256, !nibbleCarry));
-    }
-    return tables;
-}
-
-inline constexpr DecimalTables kDecimalTables = BuildDecimalTables();
-
-// ADC. In decimal mode V is computed as in binary mode, from the binary sum, so that
-// it means the same thing in both modes.
-A2_ALWAYS_INLINE uint8_t AddWithCarry(LiveFlags& f, uint8_t a, uint8_t m) {
+// ADC and SBC. In decimal mode the debugging processor computes V as in binary
+// mode, from the binary sum, so that it means the same thing in both modes; the
+// chips do as they do (core/decimal_tables.h).
+A2_ALWAYS_INLINE uint8_t AddWithCarry(LiveFlags& f, uint8_t a, uint8_t m,
+                                      const DecimalTables& decimal = kDebugDecimal) {
     unsigned sum = a + m + f.carry;
     f.overflow = static_cast<uint8_t>((a ^ sum) & (m ^ sum));
-    if (f.modes & kFlagD) [[unlikely]]
-        sum = kDecimalTables.sums[DecimalIndex(a, m, sum)];
+    if (f.modes & kFlagD) [[unlikely]] {
+        unsigned entry = decimal.sums[DecimalIndex(a, m, sum)];
+        if (&decimal != &kDebugDecimal) {
+            unsigned overflowSign = (entry & kDecimalOverflowSign) >> 2;
+            f.overflow = static_cast<uint8_t>((a ^ overflowSign) & (m ^ overflowSign));
+        }
+        if (&decimal == &kNmosDecimal) return TakeDecimalOutcome(f, entry);
+        return TakeResultDecimalOutcome(f, entry);
+    }
     f.carry = sum >> 8;
     auto result = static_cast<uint8_t>(sum);
     f.SetNZ(result);
     return result;
 }
 
-// SBC, computed as a + ~m + carry. V comes from the binary difference in both modes.
-A2_ALWAYS_INLINE uint8_t SubtractWithBorrow(LiveFlags& f, uint8_t a, uint8_t m) {
+// SBC, computed as a + ~m + carry. V comes from the binary difference in both
+// modes, on every processor.
+A2_ALWAYS_INLINE uint8_t SubtractWithBorrow(LiveFlags& f, uint8_t a, uint8_t m,
+                                            const DecimalTables& decimal = kDebugDecimal) {
     unsigned notM = m ^ 0xFFu;
     unsigned sum = a + notM + f.carry;
     f.overflow = static_cast<uint8_t>((a ^ m) & (a ^ sum));
-    if (f.modes & kFlagD) [[unlikely]]
-        sum = kDecimalTables.differences[DecimalIndex(a, notM, sum)];
+    if (f.modes & kFlagD) [[unlikely]] {
+        unsigned entry = decimal.differences[DecimalIndex(a, notM, sum)];
+        if (&decimal == &kNmosDecimal) return TakeDecimalOutcome(f, entry);
+        return TakeResultDecimalOutcome(f, entry);
+    }
     f.carry = sum >> 8;
     auto result = static_cast<uint8_t>(sum);
     f.SetNZ(result);

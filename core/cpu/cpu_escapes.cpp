@@ -4,6 +4,7 @@
 
 #include "core/attention.h"
 #include "core/console_sink.h"
+#include "core/host_interrupts.h"
 #include "core/machine.h"
 
 namespace a2 {
@@ -30,6 +31,16 @@ constexpr HostRoutine HostRoutineTable[] = {DoNothing, RequestExit, WriteAccumul
 }  // namespace
 
 void UndefinedOpcode(Machine& m) { RaiseProcessorEvent(m, kEventDebugger); }
+
+void ProcessorStopped(Machine& m) { RaiseProcessorEvent(m, kEventDebugger); }
+
+void WaitForInterrupt(Machine& m) {
+    // Breakpoints and traces wait with the processor; these do not.
+    constexpr uint8_t kWaking = kEventDebugger | kEventReset | kEventExit;
+    auto ended = [&m] { return !m.cpu.waiting || (m.attention.flags.load() & kWaking) != 0; };
+    WaitForHost(m, ended);
+    if (m.attention.flags.load() != 0) m.cpu.SetAttention();
+}
 
 void RunHostRoutine(Machine& m, uint8_t number) {
     if (number < std::size(HostRoutineTable))

@@ -11,6 +11,16 @@ struct Machine;
 // event and the processor's attention bit, so the debugger is entered right after it.
 void UndefinedOpcode(Machine& m);
 
+// STP or JAM has stopped the processor (m.cpu.stopped): the debugger shows it.
+void ProcessorStopped(Machine& m);
+
+// WAI, with m.cpu.waiting set and the registers stored: the host sleeps until
+// the wait ends (m.cpu.waiting cleared) or the debugger, reset or exit event is pending (F9, a
+// reset, the exit), whose dispatch the attention bit then asks for. No
+// interrupt line ends a wait yet; one that does clears m.cpu.waiting and wakes
+// the emulation thread (WakeEmulation).
+void WaitForInterrupt(Machine& m);
+
 enum HostRoutineNumber : uint8_t {
     kHostNothing = 0x00,
     kHostExit = 0x01,          // ends the run through the exit event

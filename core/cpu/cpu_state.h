@@ -43,6 +43,12 @@ struct CpuState {
     uint8_t opcode = 0;  // the selected routine, InstructionTable[opcode]
     std::atomic<uint8_t> attention{0};
     uint8_t loopFeatures = 0;  // LoopFeature bits; changed only at instruction boundaries
+    // STP or JAM ran: the processor stands on it until a reset. The window's
+    // title reads it too.
+    std::atomic<bool> stopped{false};
+    // WAI ran and waits for an interrupt: whatever ends the wait (an interrupt
+    // line) clears it, and the processor goes on after the WAI.
+    std::atomic<bool> waiting{false};
 
     // Emulated time. The instruction stream counts each instruction's cycles off
     // a budget that runs out at the deadline; at the first instruction boundary

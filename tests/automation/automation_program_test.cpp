@@ -87,6 +87,19 @@ TEST_F(AutomationProgram, TimeoutEndsWithStatusOne) {
     EXPECT_EQ(result.err, "apple2: timed out after 0.3 seconds\n");
 }
 
+// A time-out further off than the host's clock can count never comes: the run
+// ends as its script says, not at once.
+TEST_F(AutomationProgram, TimeoutBeyondTheClocksReachNeverComes) {
+    for (const char* seconds : {"inf", "9.23e9", "1e300"}) {
+        auto result = Run(std::string("--timeout ") + seconds, "wait 10\nquit\n");
+        EXPECT_EQ(result.status, 0) << seconds;
+        EXPECT_EQ(result.err, "") << seconds;
+    }
+    auto result = Run("--timeout 9e9", "wait 10\nquit\n");
+    EXPECT_EQ(result.status, 0) << "within its reach: 285 years";
+    EXPECT_EQ(result.err, "");
+}
+
 TEST_F(AutomationProgram, LoadAboveRamIsRefused) {
     auto result = Run("--load echo.bin@C000");
     EXPECT_EQ(result.status, 2);

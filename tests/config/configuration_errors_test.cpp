@@ -58,6 +58,10 @@ TEST(ConfigurationErrors, CpuSection) {
         {"[CPU]\nMODE=NORM\n", "Invalid CPU mode value"},
         {"[CPU]\nMODE=\r\n", "Invalid CPU mode value"},
         {"[CPU]\nTYPE=MIXED\nMODE=NORMAL\nMOD=NORMAL\n", "Invalid parameter error"},
+        {"[CPU]\nCHIP=65C03\n", "Invalid CPU type value"},
+        {"[CPU]\nCHIP=650\n", "Invalid CPU type value"},
+        {"[CPU]\nCHIP=6502X\n", "Invalid CPU type value"},
+        {"[CPU]\nCHIP=\n", "Invalid CPU type value"},
     });
 }
 

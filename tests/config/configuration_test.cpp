@@ -70,6 +70,27 @@ TEST(Configuration, CpuValues) {
     });
 }
 
+TEST(Configuration, ChipNamesTheProcessorDebugByDefault) {
+    struct Case {
+        std::string text;
+        CpuChip chip;
+    } cases[] = {
+        {"", CpuChip::Debug},
+        {"[CPU]\nTYPE=MIXED\n", CpuChip::Debug},
+        {"[CPU]\nCHIP=DEBUG\n", CpuChip::Debug},
+        {"[CPU]\nCHIP=65C02\n", CpuChip::W65C02},
+        {"[CPU]\nchip = 65c02\nMODE=ENHANCED\n", CpuChip::W65C02},
+        {"[CPU]\nCHIP=6502\n", CpuChip::Nmos6502},
+        {"[CPU]\nCHIP=6502\nCHIP=DEBUG\n", CpuChip::Debug},  // the last one holds
+    };
+    for (const Case& c : cases) {
+        ConfiguredMachine run;
+        test::ExitOutcome outcome = run.Read(c.text);
+        ASSERT_FALSE(outcome.exited) << outcome.standardError;
+        EXPECT_EQ(run.m.run.cpuChip, c.chip) << c.text;
+    }
+}
+
 TEST(Configuration, LinesCommentsAndSeparators) {
     ExpectCpuFlags({
         {"[CPU]\r\nTYPE=MIXED\r\nMODE=ENHANCED\r\n", true, true},

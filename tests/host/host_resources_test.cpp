@@ -41,10 +41,11 @@ protected:
         int status = -1;
         std::string err;
     };
-    Outcome RunLimited(const std::string& limit) {
+    Outcome RunLimited(const std::string& limit, const std::string& options = "") {
         // The shell's own redirections come before the limit.
         test::ProgramProcess program(dir.path(), "exec >out.txt 2>err.txt </dev/null; ulimit " + limit + "; exec " +
-                                                     test::kApple2 + " --headless --no-audio --script quit.script --timeout 20");
+                                                     test::kApple2 + " --headless --no-audio --script quit.script --timeout 20 " +
+                                                     options);
         Outcome outcome;
         EXPECT_TRUE(program.Wait(std::chrono::seconds(30))) << limit;
         outcome.status = program.Status();
@@ -93,6 +94,17 @@ TEST_F(HostResources, ShortOfDescriptorsEveryRunEndsInOrder) {
         if (outcome.status == 3 && outcome.err.find("pseudo-terminal") != std::string::npos) ++pseudoTerminalMissing;
     }
     EXPECT_GT(pseudoTerminalMissing, 0) << "some limit leaves no descriptor for the pseudo-terminal";
+}
+
+TEST_F(HostResources, TraceRingTheHostCannotHoldIsErrorZero) {
+    if (kSanitized) GTEST_SKIP() << "no address-space limit under a sanitizer";
+    // 20 million instructions kept take some hundreds of megabytes.
+    dir.Write("trace.txt", "as it was");
+    Outcome outcome = RunLimited("-v 200000", "--trace trace.txt --trace-last 20000000");
+    EXPECT_EQ(outcome.status, 3);
+    EXPECT_EQ(outcome.err,
+              "Not enough memory for emulator\r\napple2: cannot hold the last 20000000 instructions (--trace-last)\n");
+    EXPECT_EQ(dir.Read("trace.txt"), "as it was") << "nothing written before";
 }
 
 }  // namespace

@@ -18,6 +18,8 @@ TEST(WindowTitle, NamesTheRenderingTheSpeedTheSlowdownAndTheLitLeds) {
     EXPECT_EQ(WindowTitle("monitor", "1.02 MHz", 65535, kCapsLockLed | kNumLockLed | kScrollLockLed),
               "Apple ][ - monitor - 1.02 MHz - slowdown 65535 - Caps Num Scroll");
     EXPECT_EQ(WindowTitle("ega", "1.02 MHz", 1, kScrollLockLed), "Apple ][ - ega - 1.02 MHz - slowdown 1 - Scroll");
+    EXPECT_EQ(WindowTitle("ega", "max", 0, 0, true),
+              "Apple ][ - ega - max - slowdown 0 - processor stopped (reset restarts it)");
 }
 
 TEST(WindowTitle, TheSpeedIsTheClocksOrAtTheHighestAsMeasured) {
