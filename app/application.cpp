@@ -38,6 +38,7 @@
 #include "host/signals.h"
 #include "host/standard_output.h"
 #include "host/tick_source.h"
+#include "host/told_lines.h"
 #include "host/trace_file.h"
 #include "host/wall_pacer.h"
 
@@ -140,6 +141,14 @@ void StartFromState(Machine& m, const std::string& path, const std::vector<uint8
     AttentionDispatcher(m);
 }
 
+// Ends the title's share of the told lines before the host input it reaches goes.
+struct ToldLinesListened {
+    ToldLinesListened() = default;
+    ~ToldLinesListened() { SetToldLineListener(nullptr); }
+    ToldLinesListened(const ToldLinesListened&) = delete;
+    ToldLinesListened& operator=(const ToldLinesListened&) = delete;
+};
+
 // Once start-up has opened the machine's files, before anything is written: an
 // output file that is one of the run's inputs ends the run with status 2, the
 // trace and the screenshot unwritten and no step of the script run.
@@ -228,9 +237,6 @@ int Run(const Options& options, Machine& machine) {
     // A quarter of a megabyte: on the heap, where a tight address-space limit
     // makes it a "Not enough memory" rather than a fault on entering this frame.
     auto cardSound = std::make_unique<MockingboardSound>();
-    std::unique_ptr<SdlAudio> audio = options.audio ? SdlAudio::Open(*cardSound) : nullptr;
-    machine.platform.speaker = audio ? &audio->Speaker() : nullptr;
-    machine.platform.soundChips = audio ? cardSound.get() : nullptr;
     std::unique_ptr<DisplayAdapter> display = MakeDisplayAdapter(options.adapter);
     machine.platform.display = display.get();
     machine.video.screenshotPath = options.screenshot;
@@ -247,8 +253,17 @@ int Run(const Options& options, Machine& machine) {
                                                [&window](const std::string& title) { window->SetTitle(title); });
         input->SetScreenshotTaker(
             [&window](const std::string& path, std::string& error) { return window->SaveScreenshot(path, error); });
+        input->SetKeyHelpSink([&window](bool shown) { window->ShowKeyHelp(shown); });
         window->SetEventHandler([&input](const SDL_Event& event) { input->HandleEvent(event); });
+        SetToldLineListener([&input](std::string_view line) { input->TellInTitle(std::string(line)); });
     }
+    const ToldLinesListened toldLines;
+    std::string audioError;
+    std::unique_ptr<SdlAudio> audio = options.audio ? SdlAudio::Open(*cardSound, audioError) : nullptr;
+    // Told to a user who would listen; a headless run's standard error stays its own.
+    if (options.audio && !audio && window) Tell("no sound device (" + audioError + "); the speaker is silent");
+    machine.platform.speaker = audio ? &audio->Speaker() : nullptr;
+    machine.platform.soundChips = audio ? cardSound.get() : nullptr;
     Automation automation(machine);
     automation.SetScreenAccess(MakeScreenAccess(*display));
     if (std::optional<int> status = automation.Prepare(options.script, options.timeoutSeconds,

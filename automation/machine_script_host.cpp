@@ -13,6 +13,7 @@
 #include "core/cpu/cpu_cycles.h"
 #include "core/host_interrupts.h"
 #include "core/machine.h"
+#include "core/power_cycle.h"
 #include "debugger/execution_trace.h"
 
 namespace a2 {
@@ -71,6 +72,18 @@ bool MachineScriptHost::Reset() {
         RaiseEvent(m, kEventReset);
         RaiseAttention(m);
     });
+}
+
+bool MachineScriptHost::PowerCycle() {
+    bool pending = false;
+    if (!OnMachine([&pending](Machine& m) { pending = RequestPowerCycle(m); })) return false;
+    // The reset event performs it as the machine runs on: the next step finds
+    // the memory cleared and the processor at the reset vector's code.
+    while (pending) {
+        Advance(1);
+        if (!OnMachine([&pending](Machine& m) { pending = m.run.powerCyclePending; })) return false;
+    }
+    return true;
 }
 
 bool MachineScriptHost::SetTrace(bool on) {

@@ -138,6 +138,9 @@ bool ParseLine(const std::string& line, ScriptStep& step, std::string& error) {
     } else if (verb == "reset") {
         step.kind = ScriptStep::Kind::Reset;
         if (!rest.empty()) return error = "reset takes nothing", false;
+    } else if (verb == "power-cycle") {
+        step.kind = ScriptStep::Kind::PowerCycle;
+        if (!rest.empty()) return error = "power-cycle takes nothing", false;
     } else if (verb == "trace") {
         step.kind = ScriptStep::Kind::Trace;
         if (rest != "on" && rest != "off") return error = "trace takes on or off", false;

@@ -12,7 +12,7 @@ namespace a2 {
 struct ScriptStep {
     enum class Kind {
         Wait, Type, Key, Hold, Release, WaitScreen, Screen, Screenshot, Peek, ExpectMemory, Poke, Load, Reset,
-        Trace, SaveState, LoadState, Quit,
+        PowerCycle, Trace, SaveState, LoadState, Quit,
     };
     Kind kind = Kind::Quit;
     int line = 0;

@@ -218,6 +218,9 @@ ScriptResult RunScript(const std::vector<ScriptStep>& steps, ScriptHost& host, s
             case ScriptStep::Kind::Reset:
                 if (!host.Reset()) return ScriptResult::Ended;
                 break;
+            case ScriptStep::Kind::PowerCycle:
+                if (!host.PowerCycle()) return ScriptResult::Ended;
+                break;
             case ScriptStep::Kind::Trace:
                 if (!host.SetTrace(step.on)) return ScriptResult::Ended;
                 break;

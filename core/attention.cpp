@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/cpu/cpu.h"
 #include "core/machine.h"
+#include "core/power_cycle.h"
 #include "core/slot_routing.h"
 #include "core/startup.h"
 #include "debugger/breakpoints.h"
@@ -43,6 +44,7 @@ void AttentionDispatcher(Machine& m) {
 
 void ResetEvent(Machine& m) {
     ClearEvent(m, kEventReset);
+    if (m.run.powerCyclePending) PowerOn(m);
     ResetSlots(m);
     CpuReset(m);
     FetchNextInstruction(m);

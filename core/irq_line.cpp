@@ -44,7 +44,7 @@ void TakeInterrupt(Machine& m) {
     push(static_cast<uint8_t>(resume));
     push(StatusOutTable[static_cast<uint8_t>((c.p & ~kFlagB) | kAttentionBit)]);
     c.p |= kFlagI;
-    if (m.run.interruptClearsDecimal) c.p &= static_cast<uint8_t>(~kFlagD);
+    if (m.run.cpuChip == CpuChip::W65C02) c.p &= static_cast<uint8_t>(~kFlagD);
     SetProgramCounter(m, static_cast<uint16_t>(mem[0xFFFE] | (mem[0xFFFF] << 8)));
     c.budget -= kInterruptCycles;
     ++m.irq.taken;
@@ -73,6 +73,8 @@ void ServiceIrq(Machine& m) {
     IrqLine& q = m.irq;
     bool watched = q.watching;
     q.watching = false;
+    // A WAI looks at the line itself, and the interrupt comes after it.
+    if (m.cpu.waiting) return;
     if (q.earliest == IrqLine::kNever) {
         q.watchFrom = IrqLine::kNever;
         return;

@@ -6,10 +6,25 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <utility>
 
+#include "host/told_lines.h"
+
 namespace a2 {
+
+namespace {
+
+std::mutex toldLock;
+std::function<void(std::string_view)> toldListener;  // guarded by toldLock
+
+}  // namespace
+
+void SetToldLineListener(std::function<void(std::string_view line)> listener) {
+    std::lock_guard<std::mutex> hold(toldLock);
+    toldListener = std::move(listener);
+}
 
 HostFile::~HostFile() { Close(); }
 
@@ -139,6 +154,8 @@ std::string MessageLine(std::string_view line) {
 void Tell(std::string_view line) {
     const std::string text = MessageLine(line);
     WriteStandardError(text.data(), text.size());
+    std::lock_guard<std::mutex> hold(toldLock);
+    if (toldListener) toldListener(line);
 }
 
 }  // namespace a2

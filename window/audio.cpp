@@ -46,9 +46,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<SdlAudio> SdlAudio::Open(CycleSound& card) {
+std::unique_ptr<SdlAudio> SdlAudio::Open(CycleSound& card, std::string& error) {
     QuietStandardError quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return error = SDL_GetError(), nullptr;
     SDL_AudioSpec wanted{}, obtained{};
     wanted.freq = kSampleRate;
     wanted.format = AUDIO_S16SYS;
@@ -62,6 +62,7 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(CycleSound& card) {
     audio->device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
                                          SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
     if (audio->device_ == 0) {
+        error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 
 #include "core/speaker_sink.h"
 #include "host/speaker_renderer.h"
@@ -16,8 +17,8 @@ namespace a2 {
 class SdlAudio {
 public:
     // Opens the default audio output, in stereo with the card's sound (it must
-    // outlive the device); nullptr when there is none.
-    static std::unique_ptr<SdlAudio> Open(CycleSound& card);
+    // outlive the device); nullptr, with SDL's reason in error, when there is none.
+    static std::unique_ptr<SdlAudio> Open(CycleSound& card, std::string& error);
     // Plays out the toggles not yet heard, then closes the device.
     ~SdlAudio();
     SdlAudio(const SdlAudio&) = delete;

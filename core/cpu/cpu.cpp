@@ -756,8 +756,8 @@ HOST:
     // The chips' own routines. PHP and BRK push B as 1; B is no flag of theirs,
     // so PLP and RTI leave it clear.
 PHP_chip: push(StatusOutTable[f.Pack() | kAttentionBit | kFlagB]); NextInstruction(0x08);
-PLP_chip: pullStatus(); f.modes &= ~kFlagB; NextInstruction(0x28);
-RTI_chip: pullStatus(); f.modes &= ~kFlagB; pc = pullWord(); NextFromProgramCounter(0x40);
+PLP_chip: irqMaskMayChange(0x28); pullStatus(); f.modes &= ~kFlagB; NextInstruction(0x28);
+RTI_chip: irqMaskMayChange(0x40); pullStatus(); f.modes &= ~kFlagB; pc = pullWord(); NextFromProgramCounter(0x40);
     // The 65C02 clears D on BRK (and on every interrupt).
 BRK_65C02:
     pushWord(static_cast<uint16_t>(pc + 1));
@@ -787,16 +787,37 @@ STOP:
     budget = -1;
     goto attentionPass;
 
-    // WAI: the host sleeps until the wait ends (see WaitForInterrupt); while it
-    // lasts the WAI runs again after each attention pass.
-WAI:
+    // WAI waits for the interrupt line; while it lasts the WAI runs again after
+    // each attention pass. The line low ends it: with I clear the interrupt is
+    // taken after the WAI, with I set the program goes on past it, as on the
+    // W65C02S. A line that falls later, or a card that looks at its host end on
+    // the ticks, lets emulated time pass up to it, the deadline's events (ticks,
+    // paced slices) running on the way. With neither nothing in the machine
+    // could end the wait, and the host sleeps (see WaitForInterrupt).
+WAI: {
+    constexpr uint64_t kWaiCycles = 3;
+    uint64_t now = cpu.deadline - 1 - static_cast<uint64_t>(budget);
+    if (m.irq.earliest <= now) {
+        cpu.waiting = false;
+        // The boundary after the WAI looks at the line.
+        cpu.budget = budget;
+        cpu.SetDeadline(now);
+        budget = cpu.budget;
+        NextAfter(kWaiCycles, 0, false);
+    }
     cpu.waiting = true;
-    storeRegisters();
-    WaitForInterrupt(m);
-    loadRegisters();
+    if (m.irq.earliest != IrqLine::kNever || m.slots.tickingSlots) {
+        uint64_t until = std::max(now + kWaiCycles, std::min(cpu.deadline, m.irq.earliest));
+        budget -= static_cast<int64_t>(until - now);
+    } else {
+        storeRegisters();
+        WaitForInterrupt(m);
+        loadRegisters();
+        budget = -1;
+    }
     if (cpu.waiting) --pc;
-    budget = -1;
     goto attentionPass;
+}
 
     // The NMOS 6502. Its read-modify-write instructions write the old value back
     // before the new one, which a soft switch sees as two accesses.

@@ -14,11 +14,11 @@ void UndefinedOpcode(Machine& m);
 // STP or JAM has stopped the processor (m.cpu.stopped): the debugger shows it.
 void ProcessorStopped(Machine& m);
 
-// WAI, with m.cpu.waiting set and the registers stored: the host sleeps until
-// the wait ends (m.cpu.waiting cleared) or the debugger, reset or exit event is pending (F9, a
-// reset, the exit), whose dispatch the attention bit then asks for. No
-// interrupt line ends a wait yet; one that does clears m.cpu.waiting and wakes
-// the emulation thread (WakeEmulation).
+// WAI, with m.cpu.waiting set and the registers stored, when no card holds or
+// will hold the interrupt line and none looks at its host end on the ticks: the
+// host sleeps until the wait ends (m.cpu.waiting cleared) or the debugger,
+// reset or exit event is pending (F9, a reset, the exit), whose dispatch the
+// attention bit then asks for.
 void WaitForInterrupt(Machine& m);
 
 enum HostRoutineNumber : uint8_t {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "cards/mockingboard_sound.h"
 #include "core/clock.h"
@@ -17,8 +18,9 @@ namespace {
 TEST(SdlAudio, SpeakerTogglesReachAnOpenDevice) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     MockingboardSound card;
-    auto audio = SdlAudio::Open(card);
-    ASSERT_NE(audio, nullptr) << SDL_GetError();
+    std::string error;
+    auto audio = SdlAudio::Open(card, error);
+    ASSERT_NE(audio, nullptr) << error;
     Machine m;
     m.platform.speaker = &audio->Speaker();
     m.platform.speaker->Advance(0, kRealSpeed);
@@ -30,6 +32,15 @@ TEST(SdlAudio, SpeakerTogglesReachAnOpenDevice) {
     }
     m.platform.speaker->Advance(1000, kRealSpeed);
     audio.reset();
+}
+
+// A driver with no device behind it: nullptr, and SDL's reason.
+TEST(SdlAudio, NoDeviceGivesTheReason) {
+    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    MockingboardSound card;
+    std::string error;
+    EXPECT_EQ(SdlAudio::Open(card, error), nullptr);
+    EXPECT_NE(error, "");
 }
 
 }  // namespace
