@@ -4,6 +4,7 @@
 
 #include "core/machine.h"
 #include "core/pacer.h"
+#include "core/sound_chip_sink.h"
 #include "core/speaker_sink.h"
 #include "io/timer.h"
 
@@ -85,6 +86,8 @@ void RestoreClock(Machine& m, uint64_t cyclesToTick) {
     uint64_t now = m.cpu.Cycles();
     c.nextTick = now + cyclesToTick;
     c.nextSlice = now;
+    // The card's sound first: the speaker's renderer, seeing its own jump, asks for the card's.
+    if (SoundChipSink* chips = m.platform.soundChips) chips->Restart(now);
     if (SpeakerSink* speaker = m.platform.speaker) speaker->Restart(now);
     RestartPace(m);
     c.cycles.store(now, std::memory_order_relaxed);
