@@ -72,6 +72,9 @@ StateApply LoadSerialCard(Machine& m, const CardLoad& load, StateReader& in);
 // cards/hard_disk_state.cpp
 void SaveHardDisk(Machine& m, int slot, StateWriter& out);
 StateApply LoadHardDisk(Machine& m, const CardLoad& load, StateReader& in);
+// cards/mockingboard_state.cpp
+void SaveMockingboard(Machine& m, int slot, StateWriter& out);
+StateApply LoadMockingboard(Machine& m, const CardLoad& load, StateReader& in);
 // cards/cartridge_state.cpp
 void SaveCartridge(Machine& m, int slot, StateWriter& out);
 StateApply LoadCartridge(Machine& m, const CardLoad& load, StateReader& in);

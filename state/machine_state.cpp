@@ -83,6 +83,7 @@ const CardPart kCardParts[] = {
     {&FloppyControllerDevice, SaveFloppyController, LoadFloppyController},
     {&CartridgeDevice, SaveCartridge, LoadCartridge},
     {&HardDiskDevice, SaveHardDisk, LoadHardDisk},
+    {&MockingboardDevice, SaveMockingboard, LoadMockingboard},
 };
 
 // The card's part, or null for a slot that holds nothing to save. Throws for

@@ -11,16 +11,12 @@
 namespace a2 {
 
 void RewindBuffer::Tick(Machine& m) {
-    const uint64_t now = m.cpu.Cycles();
-    if (started_ && now - lastCycle_ < kCpuHz) return;
     std::vector<uint8_t> state;
     try {
         state = SaveMachineState(m);
     } catch (const StateError&) {
         return;
     }
-    started_ = true;
-    lastCycle_ = now;
     Take(m, std::move(state));
 }
 
@@ -86,7 +82,6 @@ bool RewindBuffer::StepBack(Machine& m, std::string& error) {
     entries_.pop_back();
     // The next state is whole: the one the differences were made from may be gone.
     sinceWhole_ = kWholeEvery;
-    lastCycle_ = m.cpu.Cycles();
     return true;
 }
 

@@ -19,9 +19,9 @@ public:
     static constexpr size_t kWholeEvery = 10;
     static constexpr size_t kMostBytes = size_t{32} << 20;
 
-    // Takes a state when a second of emulated time has passed since the last
-    // (or since the last step back); a machine that cannot be saved now (the
-    // debugger has it) is passed over.
+    // Takes a state, at the end of each second of emulated time (the clock's
+    // everySecond); a machine that cannot be saved now (the debugger has it)
+    // is passed over.
     void Tick(Machine& m);
     // Back to the newest state older than half a second, which leaves the
     // buffer; false with the reason in error when there is none or it does
@@ -45,8 +45,6 @@ private:
     std::deque<Entry> entries_;
     std::vector<uint8_t> whole_;  // the newest whole state, for the differences
     size_t sinceWhole_ = 0;       // states taken since it; kWholeEvery: the next is whole
-    uint64_t lastCycle_ = 0;
-    bool started_ = false;
     size_t bytes_ = 0;
 };
 

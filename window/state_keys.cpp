@@ -13,7 +13,6 @@ namespace a2 {
 
 namespace {
 
-constexpr Uint32 kRewindLookMs = 50;
 constexpr Uint64 kStepBackRepeatMs = 250;
 
 }  // namespace
@@ -38,20 +37,15 @@ std::filesystem::path NewestStateFile(const std::filesystem::path& directory) {
 
 StateKeys::StateKeys(Machine& m)
     : machine_(m), outcomeEvent_(SDL_RegisterEvents(1)), rewind_(std::make_shared<RewindBuffer>()) {
-    SDL_InitSubSystem(SDL_INIT_TIMER);
-    rewindTimer_ = SDL_AddTimer(
-        kRewindLookMs,
-        [](Uint32 interval, void* self) -> Uint32 {
-            auto* keys = static_cast<StateKeys*>(self);
-            PostHostTask(keys->machine_, [rewind = keys->rewind_](Machine& m) { rewind->Tick(m); });
-            return interval;
-        },
-        this);
+    // The clock is the emulation thread's, which may be running already.
+    PostHostTask(m, [rewind = rewind_](Machine& m) {
+        m.clock.everySecond = [rewind](Machine& m) { rewind->Tick(m); };
+        m.clock.nextSecond = m.cpu.Cycles() + kCpuHz;
+    });
 }
 
 StateKeys::~StateKeys() {
-    if (rewindTimer_) SDL_RemoveTimer(rewindTimer_);
-    SDL_QuitSubSystem(SDL_INIT_TIMER);
+    PostHostTask(machine_, [](Machine& m) { m.clock.everySecond = nullptr; });
 }
 
 void StateKeys::OnMachine(std::function<std::string(Machine&)> work) {

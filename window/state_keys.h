@@ -4,7 +4,7 @@
 // rewind buffer per press (and while held, at most four times a second). The
 // work is done on the emulation thread; its outcome comes back to the main
 // thread as an event carrying a line for the window title. The rewind buffer
-// takes its states there too, looked at every 50 ms of wall time.
+// takes its states there too, at the end of each second of emulated time.
 #pragma once
 #include <SDL.h>
 
@@ -39,7 +39,6 @@ private:
     Machine& machine_;
     Uint32 outcomeEvent_;
     std::shared_ptr<RewindBuffer> rewind_;  // the emulation thread's; shared with its tasks
-    SDL_TimerID rewindTimer_ = 0;
     Uint64 lastStepBack_ = 0;
 };
 

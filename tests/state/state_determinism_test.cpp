@@ -22,10 +22,11 @@ constexpr const char* kDump =
     "screen -\n"
     "screen after.txt\n"
     "screenshot after.png\n"
+    "save-state end.a2s\n"
     "quit\n";
 
 struct Dump {
-    std::string out, screen, shot, lastShot, disk;
+    std::string out, screen, shot, lastShot, disk, end;
 };
 
 // The first line in which two dumps differ, or "" when they are the same.
@@ -39,7 +40,7 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
 }
 
 Dump Read(const TempDirectory& dir, const std::string& image) {
-    return {dir.Read("out.txt"), dir.Read("after.txt"), dir.Read("after.png"), dir.Read("last.png"), dir.Read(image)};
+    return {dir.Read("out.txt"), dir.Read("after.txt"), dir.Read("after.png"), dir.Read("last.png"), dir.Read(image), dir.Read("end.a2s")};
 }
 
 struct Program {
@@ -78,6 +79,30 @@ const std::vector<uint8_t> kWriteOnAndOn = {
     0x4C, 0x00, 0x08,  // JMP $0800
 };
 
+// Plays on the sound card in slot 4, its first chip's tone A sounding with a
+// period that follows the VIA's free-running timer 1 ($12FF), read every pass.
+const std::vector<uint8_t> kToneOnTheTimer = {
+    0xA9, 0xFF, 0x8D, 0x03, 0xC4,  // port A out
+    0xA9, 0x07, 0x8D, 0x02, 0xC4,  // port B bits 0-2 out
+    0xA9, 0x00, 0x8D, 0x00, 0xC4,  // the chip's /RESET low
+    0xA9, 0x04, 0x8D, 0x00, 0xC4,  // and high, the bus inactive
+    0xA9, 0x40, 0x8D, 0x0B, 0xC4,  // timer 1 free-running
+    0xA9, 0xFF, 0x8D, 0x04, 0xC4,  // its latch $12FF, started
+    0xA9, 0x12, 0x8D, 0x05, 0xC4,
+    0xA2, 0x08, 0xA9, 0x0F, 0x20, 0x42, 0x03,  // channel A at full level
+    0xA2, 0x07, 0xA9, 0x3E, 0x20, 0x42, 0x03,  // its tone alone on
+    0xAD, 0x04, 0xC4,                          // $0331: LDA $C404 (timer 1 low)
+    0x8D, 0x00, 0x04,                          // STA $0400
+    0xA2, 0x00, 0x20, 0x42, 0x03,              // its tone period's fine register
+    0xEE, 0x01, 0x04,                          // INC $0401
+    0x4C, 0x31, 0x03,                          // JMP $0331
+    // $0342: A into the chip's register X
+    0x8E, 0x01, 0xC4, 0xA0, 0x07, 0x8C, 0x00, 0xC4,  // latch the address
+    0xA0, 0x04, 0x8C, 0x00, 0xC4,
+    0x8D, 0x01, 0xC4, 0xA0, 0x06, 0x8C, 0x00, 0xC4,  // write the value
+    0xA0, 0x04, 0x8C, 0x00, 0xC4, 0x60,
+};
+
 std::vector<Program> Programs() {
     return {
         {"the demo disk session", "",
@@ -96,6 +121,13 @@ std::vector<Program> Programs() {
              for (const char* name : {"Apple.ROM", "Floppy.ROM", "Apple.INI", "routine.bin", "inputs.bin", "source.bin",
                                       "tail.bin", "Floppy6A.dsk"})
                  dir.Write(name, writer.dir.Read(name));
+         }},
+        {"a tone on the sound card", "--load tone.bin@300 --run 300", "wait 333\n", "wait 250\npeek C400 16\n",
+         "Floppy6A.dsk",
+         [](const TempDirectory& dir) {
+             CopyDemoFiles(dir);
+             dir.Write("Apple.INI", "[SLOT 1]\nTYPE=EMPTY\n[SLOT 4]\nTYPE=MOCKINGBOARD\n");
+             dir.Write("tone.bin", kToneOnTheTimer);
          }},
     };
 }
@@ -130,11 +162,15 @@ TEST(StateDeterminism, ARunFromTheStateEndsInTheSameBytesAsTheRunThatSavedIt) {
         EXPECT_TRUE(a.shot == b.shot);
         EXPECT_TRUE(a.lastShot == b.lastShot);
         EXPECT_EQ(FirstDifference(a.disk, b.disk), "");
+        // Every part at the end, the cards' chips with their timers and generators too.
+        EXPECT_FALSE(a.end.empty());
+        EXPECT_TRUE(a.end == b.end);
         TempDirectory untouched;
         p.files(untouched);
         // The demo disk counts its boots on the disk and the writer writes;
         // the counter's image stays as it was.
-        EXPECT_EQ(a.disk != untouched.Read(p.image), std::string(p.name) != "a program counting flat out");
+        const bool writes = std::string(p.name) == "the demo disk session" || std::string(p.name) == "a disk writer";
+        EXPECT_EQ(a.disk != untouched.Read(p.image), writes);
     }
 }
 
