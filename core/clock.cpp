@@ -80,6 +80,17 @@ void StopClock(Machine& m) {
     if (SpeakerSink* speaker = m.platform.speaker) speaker->Advance(m.cpu.Cycles(), m.clock.speedRun);
 }
 
+void RestoreClock(Machine& m, uint64_t cyclesToTick) {
+    ClockState& c = m.clock;
+    uint64_t now = m.cpu.Cycles();
+    c.nextTick = now + cyclesToTick;
+    c.nextSlice = now;
+    if (SpeakerSink* speaker = m.platform.speaker) speaker->Restart(now);
+    RestartPace(m);
+    c.cycles.store(now, std::memory_order_relaxed);
+    ArmDeadline(m);
+}
+
 void ServiceClock(Machine& m) {
     ClockState& c = m.clock;
     uint64_t now = m.cpu.Cycles();

@@ -53,6 +53,11 @@ void StopClock(Machine& m);
 // automation's gate): paced time starts again from now.
 void RestartPace(Machine& m);
 
+// Emulation thread, once a saved state has set the cycle count: the next
+// tick comes cyclesToTick later, paced time and the speaker start again from
+// the new count, and the deadline follows.
+void RestoreClock(Machine& m, uint64_t cyclesToTick);
+
 // At an instruction boundary: runs the events that are due (the tick, the end
 // of a paced slice, the end of the automation's step) and sets the deadline to
 // the next one.
