@@ -7,13 +7,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
 
 #include "cards/mockingboard_sound.h"
+#include "core/attention.h"
 #include "core/clock.h"
 #include "core/host_files.h"
 #include "core/host_interrupts.h"
@@ -27,6 +27,7 @@
 #include "app/exit_write_back.h"
 #include "host/file_search.h"
 #include "automation/screen_access.h"
+#include "automation/state_files.h"
 #include "host/option_files.h"
 #include "app/options.h"
 #include "app/run_files.h"
@@ -123,6 +124,23 @@ std::unique_ptr<TraceFile> OpenTrace(const Options& options, Machine& m) {
     return trace;
 }
 
+// Emulation thread, before the first instruction: the machine takes the state
+// in place of the reset's. The automation's first stop is here, where the
+// state was saved (at the end of a step, in the attention pass), and the rest
+// of that pass runs as it did there: keys sent at the stop are taken before
+// the next instruction, as they were after the save-state.
+void StartFromState(Machine& m, const std::string& path, const std::vector<uint8_t>& state) {
+    std::string error;
+    if (!RestoreState(m, state, m.hostStart.stateForce, error)) {
+        std::string line = "apple2: state " + path + ": " + error + "\n";
+        WriteStandardError(line.data(), line.size());
+        m.host.exitStatus = kExitBadOption;
+        ShutDown(m);
+    }
+    if (m.clock.gate.enabled) StopAtGate(m);
+    AttentionDispatcher(m);
+}
+
 // Ends the title's share of the told lines before the host input it reaches goes.
 struct ToldLinesListened {
     ToldLinesListened() = default;
@@ -216,10 +234,9 @@ int Run(const Options& options, Machine& machine) {
     WallPacer pacer(machine);
     machine.platform.pacer = &pacer;
     machine.timer.slowdownCount = options.slowdown;
-    // Its event queue is large: on the heap, so that the stack stays small
-    // where memory is short.
-    std::unique_ptr<MockingboardSound> cardSound(new (std::nothrow) MockingboardSound);
-    if (!cardSound) return ResourceFailure("");
+    // A quarter of a megabyte: on the heap, where a tight address-space limit
+    // makes it a "Not enough memory" rather than a fault on entering this frame.
+    auto cardSound = std::make_unique<MockingboardSound>();
     std::unique_ptr<DisplayAdapter> display = MakeDisplayAdapter(options.adapter);
     machine.platform.display = display.get();
     machine.video.screenshotPath = options.screenshot;
@@ -259,12 +276,22 @@ int Run(const Options& options, Machine& machine) {
     std::unique_ptr<TraceFile> trace = OpenTrace(options, machine);
     if (!options.traceFile.empty() && !trace) return kExitBadOption;
     const bool traceFromStart = trace && !automation.ControlsTrace();
-    machine.hostStart.started = [&serialPorts, &machine, &options, &automation, &trace, traceFromStart] {
+    std::vector<uint8_t> startState;
+    if (!options.state.empty()) {
+        std::string error;
+        if (!ReadStateFile(options.state, startState, error)) {
+            std::fprintf(stderr, "apple2: state %s\n", error.c_str());
+            return kExitBadOption;
+        }
+    }
+    machine.hostStart.stateForce = options.stateForce;
+    machine.hostStart.started = [&serialPorts, &machine, &options, &automation, &trace, &startState, traceFromStart] {
         if (!OutputsAreNoInputs(options, automation, trace.get(), machine)) return;
         // A notice for the user, kept apart from the emulated program's output.
         std::string list = serialPorts.PseudoTerminalList();
         WriteStandardError(list.data(), list.size());
         if (trace) trace->Begin();
+        if (!startState.empty()) StartFromState(machine, options.state, startState);
         if (traceFromStart) StartExecutionTrace(machine);
     };
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/clock.h"
+#include "core/program_version.h"
 #include "automation/hex_number.h"
 
 namespace a2 {
@@ -160,6 +161,10 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             options.traceLast = static_cast<size_t>(n);
         } else if (arg == "--script") {
             if (!next(options.script)) return false;
+        } else if (arg == "--state") {
+            if (!next(options.state)) return false;
+        } else if (arg == "--state-force") {
+            options.stateForce = true;
         } else if (arg == "--timeout") {
             if (!next(v)) return false;
             char* end = nullptr;
@@ -234,10 +239,14 @@ std::string UsageText() {
            "  --run ADDR             start at hexadecimal ADDR instead of the reset vector\n"
            "  --script FILE          run the steps in FILE (- for standard input)\n"
            "  --timeout SECONDS      end the run with status 1 if it still runs then\n"
+           "Saved states:\n"
+           "  --state FILE           start from the state saved in FILE (F3, save-state)\n"
+           "                         instead of the reset\n"
+           "  --state-force          take a state's disk images even if they changed since\n"
            "  --help                 show this help and exit\n"
            "  --version              show the version and exit\n";
 }
 
-std::string VersionText() { return "apple2 1.0\n"; }
+std::string VersionText() { return std::string(kProgramVersion) + "\n"; }
 
 }  // namespace a2

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "automation/state_files.h"
 #include "core/attention.h"
 #include "core/console_sink.h"
 #include "core/cpu/cpu_cycles.h"
@@ -87,6 +88,19 @@ bool MachineScriptHost::PowerCycle() {
 
 bool MachineScriptHost::SetTrace(bool on) {
     return OnMachine([on](Machine& m) { on ? StartExecutionTrace(m) : StopExecutionTrace(m); });
+}
+
+bool MachineScriptHost::SaveState(const std::string& path, std::string& error) {
+    bool saved = false;
+    if (!OnMachine([&](Machine& m) { saved = SaveStateFile(m, path, error); })) return error = "the program ended", false;
+    return saved;
+}
+
+bool MachineScriptHost::LoadState(const std::string& path, std::string& error) {
+    bool loaded = false;
+    if (!OnMachine([&](Machine& m) { loaded = LoadStateFile(m, path, m.hostStart.stateForce, error); }))
+        return error = "the program ended", false;
+    return loaded;
 }
 
 bool MachineScriptHost::OnMachine(std::function<void(Machine&)> work) {

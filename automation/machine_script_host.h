@@ -45,6 +45,8 @@ public:
     bool Reset() override;
     bool PowerCycle() override;
     bool SetTrace(bool on) override;
+    bool SaveState(const std::string& path, std::string& error) override;
+    bool LoadState(const std::string& path, std::string& error) override;
 
 private:
     // The machine belongs to the emulation thread: the work is handed to it, and

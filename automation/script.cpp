@@ -169,6 +169,10 @@ bool ParseLine(const std::string& line, ScriptStep& step, std::string& error) {
         step.kind = verb == "screen" ? ScriptStep::Kind::Screen : ScriptStep::Kind::Screenshot;
         if (rest.empty()) return error = verb + " needs a file name", false;
         step.text = rest;
+    } else if (verb == "save-state" || verb == "load-state") {
+        step.kind = verb == "save-state" ? ScriptStep::Kind::SaveState : ScriptStep::Kind::LoadState;
+        if (rest.empty()) return error = verb + " needs a file name", false;
+        step.text = rest;
     } else if (verb == "quit") {
         step.kind = ScriptStep::Kind::Quit;
         if (!rest.empty()) return error = "quit takes nothing", false;

@@ -241,6 +241,16 @@ ScriptResult RunScript(const std::vector<ScriptStep>& steps, ScriptHost& host, s
                 if (!host.WriteScreenshot(step.text, error)) return fail(error);
                 break;
             }
+            case ScriptStep::Kind::SaveState:
+            case ScriptStep::Kind::LoadState: {
+                std::string error;
+                bool save = step.kind == ScriptStep::Kind::SaveState;
+                if (!(save ? host.SaveState(step.text, error) : host.LoadState(step.text, error))) {
+                    if (host.Ended()) return ScriptResult::Ended;
+                    return fail(error);
+                }
+                break;
+            }
             case ScriptStep::Kind::Quit:
                 return ScriptResult::Quit;
         }

@@ -42,6 +42,10 @@ public:
     virtual bool PowerCycle() = 0;
     // Starts or stops the execution trace; false when the program ended first.
     virtual bool SetTrace(bool on) = 0;
+    // Saves the machine's state to a file, or restores one (refused whole when
+    // it does not fit this machine); false with the reason in error.
+    virtual bool SaveState(const std::string& path, std::string& error) = 0;
+    virtual bool LoadState(const std::string& path, std::string& error) = 0;
     // The program has ended (no further step can have an effect).
     virtual bool Ended() const = 0;
 };

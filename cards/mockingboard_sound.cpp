@@ -31,6 +31,23 @@ void MockingboardSound::ChipReset(uint64_t cycle, uint8_t chip) {
     if (lost_ || !Push({cycle, chip, kReset, 0})) lost_ = true;
 }
 
+void MockingboardSound::Restart(uint64_t) {
+    restartHead_.store(head_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    restarts_.fetch_add(1, std::memory_order_release);
+}
+
+// The writes from before a jump in time belong to another time line: they are
+// dropped, and the chips' time starts again where the next span asks.
+void MockingboardSound::FollowRestart() {
+    uint32_t restarts = restarts_.load(std::memory_order_acquire);
+    if (restarts == restartsSeen_) return;
+    restartsSeen_ = restarts;
+    // Only forward: writes after the jump may have been taken already.
+    uint32_t head = restartHead_.load(std::memory_order_relaxed), tail = tail_.load(std::memory_order_relaxed);
+    if (static_cast<int32_t>(head - tail) > 0) tail_.store(head, std::memory_order_release);
+    at_ = 0;
+}
+
 bool MockingboardSound::Next(uint64_t before, Event& event) {
     uint32_t tail = tail_.load(std::memory_order_relaxed);
     if (tail == head_.load(std::memory_order_acquire)) return false;
@@ -58,6 +75,7 @@ void MockingboardSound::RunTo(uint64_t cycle, double sum[2]) {
 }
 
 void MockingboardSound::SkipBefore(double cycle) {
+    FollowRestart();
     auto until = static_cast<uint64_t>(std::max(0.0, cycle));
     Event event;
     while (Next(until, event)) Apply(event);
@@ -67,6 +85,7 @@ void MockingboardSound::SkipBefore(double cycle) {
 void MockingboardSound::Span(double from, double to, double& left, double& right) {
     auto start = static_cast<uint64_t>(std::max(0.0, from));
     auto end = static_cast<uint64_t>(std::max(0.0, to));
+    FollowRestart();
     if (at_ < start) at_ = start;  // a span after a pause starts where it starts
     uint64_t first = at_;
     double sum[2] = {0, 0};

@@ -21,6 +21,7 @@ public:
     // that finds room.
     void ChipWrite(uint64_t cycle, uint8_t chip, uint8_t reg, uint8_t value) override;
     void ChipReset(uint64_t cycle, uint8_t chip) override;
+    void Restart(uint64_t cycle) override;
 
     // Consumer (the audio thread): the chips' output over the span; the writes
     // before a skip take effect unheard, and the chips run on from there.
@@ -37,6 +38,7 @@ private:
     };
 
     bool Push(const Event& event);
+    void FollowRestart();
     bool Next(uint64_t before, Event& event);
     void Apply(const Event& event);
     void RunTo(uint64_t cycle, double sum[2]);
@@ -45,11 +47,14 @@ private:
     alignas(64) std::atomic<uint32_t> head_{0};
     uint8_t shadow_[2][16] = {};
     bool lost_ = false;
+    std::atomic<uint32_t> restarts_{0};     // bumped by each Restart
+    std::atomic<uint32_t> restartHead_{0};  // the queue's head at the last one
 
     // Consumer side.
     alignas(64) std::atomic<uint32_t> tail_{0};
     Ay38910 chips_[2];
     uint64_t at_ = 0;  // the cycle the chips have run to
+    uint32_t restartsSeen_ = 0;
     bool heard_ = false;  // any write yet: until then the chips are silent
     double left_ = 0, right_ = 0;
 

@@ -44,7 +44,7 @@ void TakeInterrupt(Machine& m) {
     push(static_cast<uint8_t>(resume));
     push(StatusOutTable[static_cast<uint8_t>((c.p & ~kFlagB) | kAttentionBit)]);
     c.p |= kFlagI;
-    if (m.run.interruptClearsDecimal) c.p &= static_cast<uint8_t>(~kFlagD);
+    if (m.run.cpuChip == CpuChip::W65C02) c.p &= static_cast<uint8_t>(~kFlagD);
     SetProgramCounter(m, static_cast<uint16_t>(mem[0xFFFE] | (mem[0xFFFF] << 8)));
     c.budget -= kInterruptCycles;
     ++m.irq.taken;
@@ -70,9 +70,13 @@ void SetIrqSource(Machine& m, int slot, uint64_t cycle) {
 // stays in its page looks in its second cycle only, one earlier. CLI, SEI and
 // PLP change I after the look, so it sees I as it was before them.
 void ServiceIrq(Machine& m) {
+    // A processor stopped by STP or JAM takes no interrupt.
+    if (m.cpu.stopped.load(std::memory_order_relaxed)) return;
     IrqLine& q = m.irq;
     bool watched = q.watching;
     q.watching = false;
+    // A WAI looks at the line itself, and the interrupt comes after it.
+    if (m.cpu.waiting) return;
     if (q.earliest == IrqLine::kNever) {
         q.watchFrom = IrqLine::kNever;
         return;

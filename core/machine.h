@@ -66,6 +66,9 @@ struct HostStart {
     // (core/fatal_error_place.h): the program's user needs it, the stored
     // messages alone are the machine's.
     bool tellErrorPlace = false;
+    // A saved state's disk images are taken even when their content changed
+    // since (--state-force).
+    bool stateForce = false;
 };
 
 // The host facilities a machine uses; a missing one is simply absent.

@@ -17,8 +17,6 @@ struct RunControl {
     bool configurationInProgress = false;
     bool powerCyclePending = false;  // the next reset event is a power cycle
     CpuChip cpuChip = CpuChip::Debug;  // [CPU] CHIP
-    // An interrupt clears D, as a 65C02 does; the chip that keeps it does not.
-    bool interruptClearsDecimal = false;
 };
 
 }  // namespace a2

@@ -13,6 +13,9 @@ public:
     // chip 1 on the right.
     virtual void ChipWrite(uint64_t cycle, uint8_t chip, uint8_t reg, uint8_t value) = 0;
     virtual void ChipReset(uint64_t cycle, uint8_t chip) = 0;
+    // Emulation thread: the machine's time jumped to this cycle (a state was
+    // restored); the writes given so far are forgotten.
+    virtual void Restart(uint64_t cycle) { (void)cycle; }
 };
 
 }  // namespace a2

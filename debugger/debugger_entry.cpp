@@ -41,7 +41,7 @@ void TellStoppedProcessor(Machine& m) {
     SelectWindow(m.console, area);
     SetColours(m.console, Colour(m, kColourCommand), Colour(m, kColourBackground));
     SetCursor(m.console, static_cast<int16_t>(area.bottom - area.top), 0);
-    Print(m, "\\nProcessor stopped (STP or JAM): only a reset starts it again");
+    Print(m, "\\nSTP or JAM: stopped until a reset");
 }
 
 }  // namespace

@@ -17,13 +17,18 @@ namespace a2 {
 namespace {
 
 std::mutex toldLock;
-std::function<void(std::string_view)> toldListener;  // guarded by toldLock
+// Guarded by toldLock. Never destroyed: a thread may still tell a line while
+// exit() runs the destructors of the program's statics.
+std::function<void(std::string_view)>& ToldListener() {
+    static auto* listener = new std::function<void(std::string_view)>;
+    return *listener;
+}
 
 }  // namespace
 
 void SetToldLineListener(std::function<void(std::string_view line)> listener) {
     std::lock_guard<std::mutex> hold(toldLock);
-    toldListener = std::move(listener);
+    ToldListener() = std::move(listener);
 }
 
 HostFile::~HostFile() { Close(); }
@@ -155,7 +160,7 @@ void Tell(std::string_view line) {
     const std::string text = MessageLine(line);
     WriteStandardError(text.data(), text.size());
     std::lock_guard<std::mutex> hold(toldLock);
-    if (toldListener) toldListener(line);
+    if (const auto& listener = ToldListener()) listener(line);
 }
 
 }  // namespace a2

@@ -51,6 +51,12 @@ void SpeakerRenderer::Advance(uint64_t cycle, unsigned percent) {
     progress_.store(cycle, std::memory_order_release);
 }
 
+void SpeakerRenderer::Restart(uint64_t cycle) {
+    restartHead_.store(head_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    progress_.store(cycle, std::memory_order_relaxed);
+    restarts_.fetch_add(1, std::memory_order_release);
+}
+
 bool SpeakerRenderer::TogglesPending() const {
     return tail_.load(std::memory_order_acquire) != head_.load(std::memory_order_acquire);
 }
@@ -75,7 +81,14 @@ void SpeakerRenderer::SkipTogglesBefore(double cycle) {
 // position (there are none after the highest speed, which queues none).
 void SpeakerRenderer::Follow() {
     unsigned percent = percent_.load(std::memory_order_acquire);
+    uint32_t restarts = restarts_.load(std::memory_order_acquire);
     progressSeen_ = static_cast<double>(progress_.load(std::memory_order_acquire));
+    if (restarts != restartsSeen_) {
+        // The toggles from before the jump belong to another time line.
+        restartsSeen_ = restarts;
+        tail_.store(restartHead_.load(std::memory_order_relaxed), std::memory_order_release);
+        renderPercent_ = ~0u;
+    }
     if (percent == renderPercent_) return;
     renderPercent_ = percent;
     if (percent == kMaxSpeed) return;

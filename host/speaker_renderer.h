@@ -34,6 +34,9 @@ public:
     // Producer: every toggle before this cycle has been given, at percent % of
     // the real machine's speed. At the highest speed (0) the speaker is silent.
     void Advance(uint64_t cycle, unsigned percent) override;
+    // Producer: time jumped (a restored state); the sound goes on a latency
+    // behind the new cycle, the toggles queued before it unheard.
+    void Restart(uint64_t cycle) override;
 
     // Consumer (the audio thread): whether the next frames samples can be
     // rendered from what the emulation has run; always at the highest speed,
@@ -82,9 +85,12 @@ private:
     unsigned producerPercent_ = 0;
     std::atomic<uint64_t> progress_{0};
     std::atomic<unsigned> percent_{0};
+    std::atomic<uint32_t> restarts_{0};     // bumped by each Restart
+    std::atomic<uint32_t> restartHead_{0};  // the queue's head at the last one
 
     alignas(64) std::atomic<uint32_t> tail_{0};
     unsigned renderPercent_ = 0;
+    uint32_t restartsSeen_ = 0;
     double progressSeen_ = 0;
     double cyclesPerSample_ = 0;
     double cursor_ = 0;  // the cycle of the next sample

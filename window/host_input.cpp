@@ -62,6 +62,7 @@ SdlHostInput::SdlHostInput(Machine& m, TickSource& ticks, const std::string& joy
       keyboard_([&ticks](uint8_t code) { ticks.PostScanCode(code); }),
       joystick_(OpenJoystick(joystick)),
       diskDrop_(m),
+      stateKeys_(m),
       paste_(m),
       speed_(m),
       now_(SDL_GetTicks64),
@@ -106,6 +107,10 @@ void SdlHostInput::HandleEvent(const SDL_Event& event) {
     if (keyHelpShown_ && event.type == SDL_KEYDOWN) {
         keyHelpShown_ = false;
         if (showKeyHelp_) showKeyHelp_(false);
+        return;
+    }
+    if (std::string notice; stateKeys_.HandleEvent(event, notice)) {
+        if (!notice.empty()) ShowNotice(notice, kNoticeMs);
         return;
     }
     if (HandleQuitKey(event) || HandleWindowKey(event)) return;

@@ -2,10 +2,12 @@
 // become scan codes for the keyboard routine and the state of the game port,
 // F5 toggles the speed, and the window title shows the speed, the slowdown
 // count and the keyboard LEDs (or, for a few seconds, what became of a disk
-// dropped on the window, a screenshot or a power cycle, and the problems told
-// on standard error). Shift+Insert and the middle mouse button type the host's
-// clipboard; F1 shows the window's keys, F2 takes a screenshot, F4 turns the
-// Apple off and on, and the keys that end the program ask first.
+// dropped on the window, a screenshot, a saved or restored state or a power
+// cycle, and the problems told on standard error). Shift+Insert and the middle
+// mouse button type the host's clipboard; F1 shows the window's keys, F2 takes
+// a screenshot, F3, Shift+F3 and Alt+Backspace save, restore and rewind
+// (window/state_keys.h), F4 turns the Apple off and on, and the keys that end
+// the program ask first.
 #pragma once
 #include <SDL.h>
 
@@ -20,6 +22,7 @@
 #include "window/keyboard_input.h"
 #include "window/quit_confirm.h"
 #include "window/speed_control.h"
+#include "window/state_keys.h"
 
 namespace a2 {
 
@@ -78,6 +81,7 @@ private:
     KeyboardInput keyboard_;
     std::unique_ptr<SdlJoystick> joystick_;
     DiskDrop diskDrop_;
+    StateKeys stateKeys_;
     ClipboardPaste paste_;
     ScreenshotTaker takeScreenshot_;
     KeyHelpSink showKeyHelp_;

@@ -17,6 +17,7 @@ const std::vector<std::string>& WindowKeyLines() {
     static const std::vector<std::string> lines = {
         "F1            these keys; any key hides them",
         "F2            screenshot",
+        "F3 / Shift+F3 save a state / restore the newest",
         "F4            power cycle: drive 1's disk boots",
         "F5            real speed / as fast as it goes",
         "F6 / F7       less / more slowdown",
@@ -29,6 +30,7 @@ const std::vector<std::string>& WindowKeyLines() {
         "Scroll Lock   both hi-res pages (EGA)",
         "Menu          the next rendering",
         "Alt+Enter     full screen",
+        "Alt+Backspace one second back (rewind)",
         "Shift+Insert  type the clipboard",
         "Drop a file   disk in drive 1 (Shift: 2)",
     };

@@ -756,8 +756,8 @@ HOST:
     // The chips' own routines. PHP and BRK push B as 1; B is no flag of theirs,
     // so PLP and RTI leave it clear.
 PHP_chip: push(StatusOutTable[f.Pack() | kAttentionBit | kFlagB]); NextInstruction(0x08);
-PLP_chip: pullStatus(); f.modes &= ~kFlagB; NextInstruction(0x28);
-RTI_chip: pullStatus(); f.modes &= ~kFlagB; pc = pullWord(); NextFromProgramCounter(0x40);
+PLP_chip: irqMaskMayChange(0x28); pullStatus(); f.modes &= ~kFlagB; NextInstruction(0x28);
+RTI_chip: irqMaskMayChange(0x40); pullStatus(); f.modes &= ~kFlagB; pc = pullWord(); NextFromProgramCounter(0x40);
     // The 65C02 clears D on BRK (and on every interrupt).
 BRK_65C02:
     pushWord(static_cast<uint16_t>(pc + 1));
@@ -774,28 +774,22 @@ NOP2_4: NextAfter(4, 1, false);
 NOP3_4: NextAfter(4, 2, false);
 NOP3_8: NextAfter(8, 2, false);
 
-    // STP (65C02) and JAM (6502) stop the processor until a reset. It stays on the
-    // opcode, letting emulated time run on to each deadline; the first time, the
-    // debugger shows the stop.
+    // STP (65C02) and JAM (6502) stop the processor until a reset; WAI waits for
+    // the interrupt line (core/cpu/cpu_escapes.h). Both stand on their opcode
+    // while emulated time runs on, and run again after each attention pass.
 STOP:
-    --pc;
-    if (!cpu.stopped) {
-        cpu.stopped = true;
-        cpu.budget = budget;
-        ProcessorStopped(m);
-    }
-    budget = -1;
-    goto attentionPass;
-
-    // WAI: the host sleeps until the wait ends (see WaitForInterrupt); while it
-    // lasts the WAI runs again after each attention pass.
-WAI:
-    cpu.waiting = true;
     storeRegisters();
-    WaitForInterrupt(m);
+    StopProcessor(m);
     loadRegisters();
-    if (cpu.waiting) --pc;
-    budget = -1;
+    goto attentionPass;
+WAI:
+    storeRegisters();
+    if (!WaitForInterrupt(m)) {
+        // The line is low: on past the WAI, whose next boundary looks at it.
+        loadRegisters();
+        NextAfter(3, 0, false);
+    }
+    loadRegisters();
     goto attentionPass;
 
     // The NMOS 6502. Its read-modify-write instructions write the old value back

@@ -212,6 +212,14 @@ public:
         traces.push_back(on);
         return true;
     }
+    bool SaveState(const std::string& path, std::string&) override {
+        states.push_back("save " + path);
+        return true;
+    }
+    bool LoadState(const std::string& path, std::string& error) override {
+        states.push_back("load " + path);
+        return loadRefusal.empty() || (error = loadRefusal, false);
+    }
 
     std::vector<uint8_t> sent;
     std::vector<int> sentAt;  // the emulated time at which each byte was sent
@@ -228,6 +236,8 @@ public:
     int resets = 0;
     int powerCycles = 0;
     std::vector<bool> traces;
+    std::vector<std::string> states;  // the state steps as the host got them
+    std::string loadRefusal;          // a load-state step fails with this
 };
 
 TEST(ScriptRunner, TypesWithTheShiftsThePcKeyboardNeeds) {
@@ -375,4 +385,24 @@ TEST(ScriptRunner, ScreenIsWrittenAsTwentyFiveLinesOfUtf8) {
 }
 
 }  // namespace
+// The state steps reach the host in order with their files; a refused load
+// fails the step with the host's reason and stops the script.
+TEST(ScriptRunner, StateStepsNameTheirFilesAndARefusedLoadFails) {
+    FakeHost host;
+    std::string failure;
+    EXPECT_EQ(RunScript(Parse("save-state a.a2s\nwait 5\nload-state b c.a2s\n"), host, failure), ScriptResult::Finished);
+    EXPECT_EQ(host.states, (std::vector<std::string>{"save a.a2s", "load b c.a2s"}));
+
+    FakeHost refusing;
+    refusing.loadRefusal = "s.a2s: the state was made with another Apple.ROM";
+    EXPECT_EQ(RunScript(Parse("load-state s.a2s\nsave-state t.a2s\n"), refusing, failure), ScriptResult::Failed);
+    EXPECT_EQ(failure, "script line 1 (load-state s.a2s): s.a2s: the state was made with another Apple.ROM");
+    EXPECT_EQ(refusing.states, (std::vector<std::string>{"load s.a2s"}));
+
+    std::string error;
+    std::vector<ScriptStep> steps;
+    EXPECT_FALSE(ParseScript("save-state\n", steps, error));
+    EXPECT_EQ(error, "line 1: save-state needs a file name");
+}
+
 }  // namespace a2

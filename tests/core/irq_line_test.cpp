@@ -19,8 +19,18 @@ constexpr int kSlot = 4;
 constexpr uint8_t kNop = 0xEA, kCli = 0x58, kSei = 0x78, kPlp = 0x28, kBra = 0x80, kBeq = 0xF0, kLdaZp = 0xA5;
 constexpr uint16_t kNone = 0;
 
+// What stops a run on each processor: the undefined $DB on the debugging
+// one, STP on the W65C02S, a JAM on the NMOS 6502.
+uint8_t StopOn(CpuChip chip) { return chip == CpuChip::Nmos6502 ? 0x02 : kStop; }
+
 class IrqLineTest : public CpuTest {
 protected:
+    // The run on this processor, the vector's stop its own.
+    void UseChip(CpuChip chip) {
+        m.run.cpuChip = chip;
+        Place(0xFFF8, {StopOn(chip)});
+    }
+
     // The stop at $FFF8 that the vector leads to ends the run in the handler.
     // What the interrupt pushed, S standing below it.
     uint8_t Pushed(int above) const { return m.memory.apple[0x100 + ((m.cpu.s + above) & 0xFF)]; }
@@ -33,6 +43,7 @@ protected:
         SetStatus(status);
         SetIrqSource(m, kSlot, lineLow);
         m.host.quitRequested = false;
+        m.cpu.stopped = false;  // the last run's STP or JAM: as after a reset
         SetProgramCounter(m, start);
         RunInstructions(m);
     }
@@ -93,24 +104,54 @@ TEST_F(IrqLineTest, TakenAtTheBoundaryA65C02TakesItAt) {
 }
 
 TEST_F(IrqLineTest, PushesBClearSetsITakesSevenCycles) {
-    for (bool clearsDecimal : {false, true}) {
-        SCOPED_TRACE(clearsDecimal);
+    // D is cleared by the W65C02S; the NMOS 6502 keeps it, and so does the
+    // debugging processor, as it does on BRK.
+    const struct {
+        CpuChip chip;
+        bool clearsDecimal;
+    } chips[] = {{CpuChip::Debug, false}, {CpuChip::W65C02, true}, {CpuChip::Nmos6502, false}};
+    for (const auto& c : chips) {
+        SCOPED_TRACE(static_cast<int>(c.chip));
         m.irq = IrqLine{};
-        m.run.interruptClearsDecimal = clearsDecimal;
+        UseChip(c.chip);
         m.cpu.s = 0xFE;
         // PLP of $FB leaves every flag but I set, B held as 1.
         m.Ram()[0x1FF] = 0xFB;
         uint64_t start = m.cpu.Cycles();
-        RunFrom(0x0300, {kPlp, kNop, kNop, kNop, kNop, kNop, kNop, kNop, kStop}, start + 10, kI);
+        RunFrom(0x0300, {kPlp, kNop, kNop, kNop, kNop, kNop, kNop, kNop, StopOn(c.chip)}, start + 10, kI);
         ASSERT_EQ(m.irq.taken, 1u);
         EXPECT_EQ(PushedStatus(), 0xEB);  // B = 0, bit 5 = 1
+        EXPECT_EQ(PushedReturn(), 0x0305);  // low by the fourth NOP's first cycle
         EXPECT_EQ(Status() & kI, kI);
-        EXPECT_EQ(Status() & kD, clearsDecimal ? 0 : kD);
+        EXPECT_EQ(Status() & kD, c.clearsDecimal ? 0 : kD);
         EXPECT_EQ(m.cpu.s, 0xFC);
-        // PLP 0-3, NOPs to 12, the interrupt 12-18, the stop at $FFF8 in 19.
-        EXPECT_EQ(m.cpu.Cycles() - start, 4u + 4 * 2 + 7 + 1);
         ReleaseIrqSource(m, kSlot);
     }
+    UseChip(CpuChip::Debug);
+    m.irq = IrqLine{};
+    m.cpu.s = 0xFE;
+    uint64_t start = m.cpu.Cycles();
+    RunFrom(0x0300, {kPlp, kNop, kNop, kNop, kNop, kNop, kNop, kNop, kStop}, start + 10, kI);
+    // PLP 0-3, NOPs to 12, the interrupt 12-18, the stop at $FFF8 in 19.
+    EXPECT_EQ(m.cpu.Cycles() - start, 4u + 4 * 2 + 7 + 1);
+    ReleaseIrqSource(m, kSlot);
+}
+
+// PLP and RTI of the chips unmask a line held low as the debugging
+// processor's do: the interrupt comes after the instruction that follows.
+TEST_F(IrqLineTest, TheChipsPlpUnmasksALineHeldLow) {
+    for (CpuChip chip : {CpuChip::W65C02, CpuChip::Nmos6502}) {
+        SCOPED_TRACE(static_cast<int>(chip));
+        m.irq = IrqLine{};
+        UseChip(chip);
+        m.cpu.s = 0xFE;
+        m.Ram()[0x1FF] = 0x00;
+        RunFrom(0x0300, {kPlp, kNop, kNop, kNop, StopOn(chip)}, 0, kI);
+        EXPECT_EQ(m.irq.taken, 1u);
+        EXPECT_EQ(PushedReturn(), 0x0302);
+        ReleaseIrqSource(m, kSlot);
+    }
+    UseChip(CpuChip::Debug);
 }
 
 TEST_F(IrqLineTest, NothingHappensWhileNoCardHoldsTheLine) {
@@ -171,6 +212,60 @@ TEST_F(IrqLineTest, AHandlerInAWatchedPageIsCheckedFromItsFirstInstruction) {
     EXPECT_EQ(m.Ram()[0x10], 0);
     ClearEvent(m, kEventBreakpoints);
     m.memory.codeWatch[0x04] = 0;
+}
+
+// WAI on the W65C02S waits for the line: emulated time passes up to its fall;
+// with I clear the interrupt is taken after the WAI, with I set the program
+// goes on past the WAI without taking it; a line already low ends it at once.
+// The handler and the instruction after the WAI store into page $C1, which
+// notes the cycle they begin at.
+uint64_t noted = 0;
+
+TEST_F(IrqLineTest, WaiWaitsForTheLine) {
+    constexpr uint8_t kWai = 0xCB, kStaAbs = 0x8D;
+    UseChip(CpuChip::W65C02);
+    m.memory.pageWrite[0xC1] = [](Machine& machine, uint16_t address, uint8_t) {
+        if (noted == 0) noted = machine.cpu.Cycles();
+        machine.memory.apple[address & 0xFF] = 1;  // which of the two stores ran: $00 or $01
+        ReleaseIrqSource(machine, kSlot);
+    };
+    Place(0xFFFE, {0x00, 0x04});
+    Place(0x0400, {kStaAbs, 0x00, 0xC1, kStop});  // the handler
+    struct WaiCase {
+        const char* what;
+        uint64_t lineLow;
+        uint8_t status;
+        bool taken;
+        uint64_t latest;  // after the fall: up to a WAI's 3 cycles, its ending 3, the interrupt's 7
+    };
+    const WaiCase cases[] = {
+        {"falls later, I clear", 1000, 0, true, 3 + 3 + 7},
+        {"falls later, I set", 1000, kI, false, 3 + 3},
+        {"low already, I clear", 0, 0, true, 3 + 7},
+        {"low already, I set", 0, kI, false, 3},
+    };
+    for (const WaiCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        m.irq = IrqLine{};
+        m.cpu.s = 0xFF;
+        m.Ram()[0x00] = m.Ram()[0x01] = 0;
+        noted = 0;
+        uint64_t start = m.cpu.Cycles();
+        RunFrom(0x0300, {kWai, kStaAbs, 0x01, 0xC1, kStop}, start + c.lineLow, c.status);
+        EXPECT_FALSE(m.cpu.waiting);
+        EXPECT_GE(noted - start, c.lineLow + (c.taken ? 3 + 7 : 3)) << "time passed up to the line's fall";
+        EXPECT_LE(noted - start, c.lineLow + c.latest);
+        if (c.taken) {
+            EXPECT_EQ(m.irq.taken, 1u);
+            EXPECT_EQ(m.Ram()[0x00], 1) << "the handler ran";
+            EXPECT_EQ(PushedReturn(), 0x0301) << "after the WAI";
+        } else {
+            EXPECT_EQ(m.irq.taken, 0u);
+            EXPECT_EQ(m.Ram()[0x01], 1) << "on past the WAI";
+        }
+        ReleaseIrqSource(m, kSlot);
+    }
+    UseChip(CpuChip::Debug);
 }
 
 }  // namespace

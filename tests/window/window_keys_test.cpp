@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <ctime>
 #include <future>
 #include <string>
@@ -15,6 +16,7 @@
 #include "window/host_input.h"
 #include "window/key_help.h"
 #include "window/quit_confirm.h"
+#include "window/state_keys.h"
 #include "pc/text_font.h"
 #include "tests/support/capture_stderr.h"
 #include "window/window_screenshot.h"
@@ -314,6 +316,36 @@ TEST(WindowNotices, AMissingJoystickAndToldProblemsShowInTheTitle) {
         if (SDL_WaitEventTimeout(&e, 20)) input->HandleEvent(e);
     }
     EXPECT_EQ(titles.back(), "Apple ][ - ega-enhanced - max - slowdown 0") << "gone after a few seconds";
+}
+
+// F3 saves the machine in the current directory, Shift+F3 restores the newest
+// state there, and Alt+Backspace steps back through the states the clock took
+// meanwhile, each a second of emulated time: all on the emulation thread while
+// it runs, the outcome in the title.
+TEST_F(WindowKeys, F3SavesShiftF3RestoresAltBackspaceRewinds) {
+    test::TempDirectory dir;
+    const std::filesystem::path was = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    auto mark = [&](uint8_t value) { OnMachine<int>([value](Machine& m) { return m.Ram()[0x0380] = value; }); };
+    auto marked = [&] { return OnMachine<int>([](Machine& m) { return m.Ram()[0x0380]; }); };
+
+    mark(1);
+    input.HandleEvent(Key(SDL_SCANCODE_F3, KMOD_NONE));
+    EXPECT_TRUE(PumpUntilTitle("Apple ][ - saved apple2-")) << titles.back();
+    EXPECT_FALSE(NewestStateFile(".").empty());
+    mark(2);
+    input.HandleEvent(Key(SDL_SCANCODE_F3, KMOD_LSHIFT));
+    EXPECT_TRUE(PumpUntilTitle("Apple ][ - restored apple2-")) << titles.back();
+    EXPECT_EQ(marked(), 1);
+
+    // Two and a half emulated seconds on, a change, and a second back.
+    const uint64_t from = r.m.clock.cycles.load();
+    ASSERT_TRUE(r.WaitFor([&] { return r.m.clock.cycles.load() > from + kCpuHz * 5 / 2; }));
+    mark(3);
+    input.HandleEvent(Key(SDL_SCANCODE_BACKSPACE, KMOD_LALT));
+    EXPECT_TRUE(PumpUntilTitle("Apple ][ - rewound, ")) << titles.back();
+    EXPECT_EQ(marked(), 1);
+    std::filesystem::current_path(was);
 }
 
 }  // namespace
