@@ -3,7 +3,8 @@
 # under AddressSanitizer and UndefinedBehaviorSanitizer, and under ThreadSanitizer;
 # before them the configuration reader is fuzzed for a minute, and the disk
 # write path, the debugger's command line, the script parser, the image layouts,
-# the ld65 debug file reader and the loading of saved states for 20 seconds each.
+# the ld65 debug file reader, the loading of saved states and the WOZ parser for
+# 20 seconds each.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./packages.sh
@@ -38,6 +39,7 @@ run_fuzz script_fuzz 20 script
 run_fuzz image_header_fuzz 20 header
 run_fuzz debug_info_fuzz 20 debug_info
 run_fuzz state_fuzz 20 state
+run_fuzz woz_fuzz 20 woz
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ASAN_OPTIONS=detect_leaks=1 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DAPPLE2_SANITIZE=ON
 TSAN_OPTIONS=halt_on_error=1 run_suite build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAPPLE2_TSAN=ON
