@@ -7,6 +7,10 @@ if(APPLE2_FUZZ)
   foreach(library ${APPLE2_LIBRARIES})
     target_compile_options(${library} PRIVATE -fsanitize=fuzzer-no-link)
   endforeach()
+  # No target runs the instruction stream, and clang takes over ten minutes
+  # over its twelve loops with ASan and UBSan; the suite's sanitizer builds
+  # check it. Its coverage hooks stay.
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/core/cpu/cpu.cpp PROPERTIES COMPILE_OPTIONS -fno-sanitize=address,undefined)
   foreach(target config_fuzz disk_fuzz debugger_fuzz script_fuzz image_header_fuzz)
     add_executable(${target} ${CMAKE_SOURCE_DIR}/fuzz/${target}.cpp)
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
