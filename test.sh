@@ -2,8 +2,9 @@
 # Builds everything and runs the whole test suite three times: a normal build,
 # under AddressSanitizer and UndefinedBehaviorSanitizer, and under ThreadSanitizer;
 # before them the configuration reader is fuzzed for a minute and, at the same
-# time, the disk write path, the debugger's command line, the script parser and
-# the image layouts for 20 seconds each.
+# time, the disk write path, the debugger's command line, the script parser, the
+# image layouts, the ld65 debug file reader and the loading of saved states for
+# 20 seconds each.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./packages.sh
@@ -31,13 +32,15 @@ run_fuzz() {  # target, seconds, corpus folder in fuzz/corpus
 
 # The fuzzers are built together and run side by side, one core each.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAPPLE2_FUZZ=ON -DAPPLE2_SANITIZE=ON >/dev/null
-cmake --build build-fuzz -j"$jobs" --target config_fuzz disk_fuzz debugger_fuzz script_fuzz image_header_fuzz
+cmake --build build-fuzz -j"$jobs" --target fuzzers
 fuzzers=()
 run_fuzz config_fuzz 60 config & fuzzers+=($!)
 run_fuzz disk_fuzz 20 disk & fuzzers+=($!)
 run_fuzz debugger_fuzz 20 debugger & fuzzers+=($!)
 run_fuzz script_fuzz 20 script & fuzzers+=($!)
 run_fuzz image_header_fuzz 20 header & fuzzers+=($!)
+run_fuzz debug_info_fuzz 20 debug_info & fuzzers+=($!)
+run_fuzz state_fuzz 20 state & fuzzers+=($!)
 fuzz_failed=0
 for fuzzer in "${fuzzers[@]}"; do wait "$fuzzer" || fuzz_failed=1; done
 [ "$fuzz_failed" -eq 0 ]

@@ -12,18 +12,22 @@
 #include <system_error>
 #include <thread>
 
+#include "cards/mockingboard_sound.h"
+#include "core/attention.h"
 #include "core/clock.h"
 #include "core/host_files.h"
 #include "core/host_interrupts.h"
 #include "core/machine.h"
 #include "core/slots.h"
 #include "core/startup.h"
+#include "debugger/debug_info.h"
 #include "debugger/execution_trace.h"
 #include "pc/display_adapter.h"
 #include "automation/automation.h"
 #include "app/exit_write_back.h"
 #include "host/file_search.h"
 #include "automation/screen_access.h"
+#include "automation/state_files.h"
 #include "host/option_files.h"
 #include "app/options.h"
 #include "app/run_files.h"
@@ -34,6 +38,7 @@
 #include "host/signals.h"
 #include "host/standard_output.h"
 #include "host/tick_source.h"
+#include "host/told_lines.h"
 #include "host/trace_file.h"
 #include "host/wall_pacer.h"
 
@@ -77,6 +82,27 @@ bool ReadLabelFiles(const Options& options, Machine& m) {
     return true;
 }
 
+// A debug file may be far longer than a label file: ld65 writes a record for
+// every line of every module.
+constexpr size_t kDebugInfoLimit = size_t{64} << 20;
+
+bool ReadDebugInfoFiles(const Options& options, Machine& m) {
+    for (const std::string& file : options.debugInfoFiles) {
+        std::string text, error = "cannot read it";
+        OptionFileResult read = ReadOptionFile(file, kDebugInfoLimit, text);
+        if (read == OptionFileResult::TooLong) error = "longer than " + std::to_string(kDebugInfoLimit) + " bytes";
+        DebugInfo info;
+        if (read == OptionFileResult::Read && ReadDebugInfo(text, info, error)) {
+            m.debugger.symbols.AddNames(info.names);
+            m.debugger.sources.Add(info);
+            continue;
+        }
+        Tell("debug info " + file + ": " + error);
+        return false;
+    }
+    return true;
+}
+
 // A thread, a descriptor or a pseudo-terminal the host cannot give is error 0,
 // as memory is.
 int ResourceFailure(const std::string& detail) {
@@ -94,8 +120,34 @@ std::unique_ptr<TraceFile> OpenTrace(const Options& options, Machine& m) {
         return nullptr;
     }
     m.debugger.trace.output = trace.get();
+    m.debugger.trace.showSource = options.traceSource;
     return trace;
 }
+
+// Emulation thread, before the first instruction: the machine takes the state
+// in place of the reset's. The automation's first stop is here, where the
+// state was saved (at the end of a step, in the attention pass), and the rest
+// of that pass runs as it did there: keys sent at the stop are taken before
+// the next instruction, as they were after the save-state.
+void StartFromState(Machine& m, const std::string& path, const std::vector<uint8_t>& state) {
+    std::string error;
+    if (!RestoreState(m, state, m.hostStart.stateForce, error)) {
+        std::string line = "apple2: state " + path + ": " + error + "\n";
+        WriteStandardError(line.data(), line.size());
+        m.host.exitStatus = kExitBadOption;
+        ShutDown(m);
+    }
+    if (m.clock.gate.enabled) StopAtGate(m);
+    AttentionDispatcher(m);
+}
+
+// Ends the title's share of the told lines before the host input it reaches goes.
+struct ToldLinesListened {
+    ToldLinesListened() = default;
+    ~ToldLinesListened() { SetToldLineListener(nullptr); }
+    ToldLinesListened(const ToldLinesListened&) = delete;
+    ToldLinesListened& operator=(const ToldLinesListened&) = delete;
+};
 
 // Once start-up has opened the machine's files, before anything is written: an
 // output file that is one of the run's inputs ends the run with status 2, the
@@ -157,7 +209,8 @@ int Run(const Options& options, Machine& machine) {
     QuitSignals signals(machine);
     StandardOutput standardOutput(STDOUT_FILENO);
     machine.platform.console = &standardOutput;
-    if (!ReadLoads(options, machine) || !ReadLabelFiles(options, machine)) return kExitBadOption;
+    if (!ReadLoads(options, machine) || !ReadLabelFiles(options, machine) || !ReadDebugInfoFiles(options, machine))
+        return kExitBadOption;
     PlaceMachineFiles(machine, options.directory);
     machine.hostStart.tellErrorPlace = true;
     // Images named on the command line are where the user typed them, whatever --dir says.
@@ -181,8 +234,9 @@ int Run(const Options& options, Machine& machine) {
     WallPacer pacer(machine);
     machine.platform.pacer = &pacer;
     machine.timer.slowdownCount = options.slowdown;
-    std::unique_ptr<SdlAudio> audio = options.audio ? SdlAudio::Open() : nullptr;
-    machine.platform.speaker = audio ? &audio->Speaker() : nullptr;
+    // A quarter of a megabyte: on the heap, where a tight address-space limit
+    // makes it a "Not enough memory" rather than a fault on entering this frame.
+    auto cardSound = std::make_unique<MockingboardSound>();
     std::unique_ptr<DisplayAdapter> display = MakeDisplayAdapter(options.adapter);
     machine.platform.display = display.get();
     machine.video.screenshotPath = options.screenshot;
@@ -199,8 +253,17 @@ int Run(const Options& options, Machine& machine) {
                                                [&window](const std::string& title) { window->SetTitle(title); });
         input->SetScreenshotTaker(
             [&window](const std::string& path, std::string& error) { return window->SaveScreenshot(path, error); });
+        input->SetKeyHelpSink([&window](bool shown) { window->ShowKeyHelp(shown); });
         window->SetEventHandler([&input](const SDL_Event& event) { input->HandleEvent(event); });
+        SetToldLineListener([&input](std::string_view line) { input->TellInTitle(std::string(line)); });
     }
+    const ToldLinesListened toldLines;
+    std::string audioError;
+    std::unique_ptr<SdlAudio> audio = options.audio ? SdlAudio::Open(*cardSound, audioError) : nullptr;
+    // Told to a user who would listen; a headless run's standard error stays its own.
+    if (options.audio && !audio && window) Tell("no sound device (" + audioError + "); the speaker is silent");
+    machine.platform.speaker = audio ? &audio->Speaker() : nullptr;
+    machine.platform.soundChips = audio ? cardSound.get() : nullptr;
     Automation automation(machine);
     automation.SetScreenAccess(MakeScreenAccess(*display));
     if (std::optional<int> status = automation.Prepare(options.script, options.timeoutSeconds,
@@ -213,12 +276,22 @@ int Run(const Options& options, Machine& machine) {
     std::unique_ptr<TraceFile> trace = OpenTrace(options, machine);
     if (!options.traceFile.empty() && !trace) return kExitBadOption;
     const bool traceFromStart = trace && !automation.ControlsTrace();
-    machine.hostStart.started = [&serialPorts, &machine, &options, &automation, &trace, traceFromStart] {
+    std::vector<uint8_t> startState;
+    if (!options.state.empty()) {
+        std::string error;
+        if (!ReadStateFile(options.state, startState, error)) {
+            std::fprintf(stderr, "apple2: state %s\n", error.c_str());
+            return kExitBadOption;
+        }
+    }
+    machine.hostStart.stateForce = options.stateForce;
+    machine.hostStart.started = [&serialPorts, &machine, &options, &automation, &trace, &startState, traceFromStart] {
         if (!OutputsAreNoInputs(options, automation, trace.get(), machine)) return;
         // A notice for the user, kept apart from the emulated program's output.
         std::string list = serialPorts.PseudoTerminalList();
         WriteStandardError(list.data(), list.size());
         if (trace) trace->Begin();
+        if (!startState.empty()) StartFromState(machine, options.state, startState);
         if (traceFromStart) StartExecutionTrace(machine);
     };
 

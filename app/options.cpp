@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/clock.h"
+#include "core/program_version.h"
 #include "automation/hex_number.h"
 
 namespace a2 {
@@ -144,6 +145,12 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             if (!next(v)) return false;
             if (v.empty()) return error = "--labels takes a label file", false;
             options.labelFiles.push_back(v);
+        } else if (arg == "--debug-info") {
+            if (!next(v)) return false;
+            if (v.empty()) return error = "--debug-info takes a debug file", false;
+            options.debugInfoFiles.push_back(v);
+        } else if (arg == "--trace-source") {
+            options.traceSource = true;
         } else if (arg == "--trace") {
             if (!next(options.traceFile)) return false;
             if (options.traceFile.empty()) return error = "--trace takes a file name", false;
@@ -154,6 +161,10 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             options.traceLast = static_cast<size_t>(n);
         } else if (arg == "--script") {
             if (!next(options.script)) return false;
+        } else if (arg == "--state") {
+            if (!next(options.state)) return false;
+        } else if (arg == "--state-force") {
+            options.stateForce = true;
         } else if (arg == "--timeout") {
             if (!next(v)) return false;
             char* end = nullptr;
@@ -166,6 +177,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         }
     }
     if (options.traceLast != 0 && options.traceFile.empty()) return error = "--trace-last needs --trace FILE", false;
+    if (options.traceSource && options.traceFile.empty()) return error = "--trace-source needs --trace FILE", false;
     return true;
 }
 
@@ -215,19 +227,26 @@ std::string UsageText() {
            "Debugger:\n"
            "  --labels FILE          names from an ld65 label file (ld65 -Ln FILE) for the\n"
            "                         debugger and the trace; may be repeated\n"
+           "  --debug-info FILE      source lines and names from an ld65 debug file\n"
+           "                         (cl65 -g ... -Wl --dbgfile,FILE); may be repeated\n"
            "  --trace FILE           write every instruction run to FILE (- for standard\n"
            "                         output), or those from a script's trace on to its\n"
            "                         trace off\n"
            "  --trace-last N         keep only the last N instructions and write them at the end\n"
+           "  --trace-source         name each new source line of the debug files in the trace\n"
            "Automation:\n"
            "  --load FILE@ADDR       copy FILE into memory at hexadecimal ADDR before reset\n"
            "  --run ADDR             start at hexadecimal ADDR instead of the reset vector\n"
            "  --script FILE          run the steps in FILE (- for standard input)\n"
            "  --timeout SECONDS      end the run with status 1 if it still runs then\n"
+           "Saved states:\n"
+           "  --state FILE           start from the state saved in FILE (F3, save-state)\n"
+           "                         instead of the reset\n"
+           "  --state-force          take a state's disk images even if they changed since\n"
            "  --help                 show this help and exit\n"
            "  --version              show the version and exit\n";
 }
 
-std::string VersionText() { return "apple2 1.0\n"; }
+std::string VersionText() { return std::string(kProgramVersion) + "\n"; }
 
 }  // namespace a2

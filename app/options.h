@@ -34,10 +34,14 @@ struct Options {
     std::vector<LoadRequest> loads;
     std::optional<uint16_t> runAddress;
     std::vector<std::string> labelFiles;  // ld65 -Ln label files for the debugger
+    std::vector<std::string> debugInfoFiles;  // ld65 --dbgfile debug files
     std::string traceFile;      // the execution trace
     size_t traceLast = 0;       // keep only the last N instructions; 0: all
+    bool traceSource = false;   // the debug files' source lines in the trace
     std::string script;  // a file, or "-" for standard input
     double timeoutSeconds = 0;  // 0: none
+    std::string state;        // --state: start from this saved state
+    bool stateForce = false;  // --state-force
     std::optional<CpuChip> cpuChip;  // in place of Apple.INI's [CPU] CHIP
     std::vector<std::string> images;  // for drives 1 and 2 of the last disk controller
     // Images for the hard disk card in a slot (7 unless named), drive 1 then 2.

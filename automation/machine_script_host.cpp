@@ -7,11 +7,13 @@
 #include <mutex>
 #include <thread>
 
+#include "automation/state_files.h"
 #include "core/attention.h"
 #include "core/console_sink.h"
 #include "core/cpu/cpu_cycles.h"
 #include "core/host_interrupts.h"
 #include "core/machine.h"
+#include "core/power_cycle.h"
 #include "debugger/execution_trace.h"
 
 namespace a2 {
@@ -72,8 +74,33 @@ bool MachineScriptHost::Reset() {
     });
 }
 
+bool MachineScriptHost::PowerCycle() {
+    bool pending = false;
+    if (!OnMachine([&pending](Machine& m) { pending = RequestPowerCycle(m); })) return false;
+    // The reset event performs it as the machine runs on: the next step finds
+    // the memory cleared and the processor at the reset vector's code.
+    while (pending) {
+        Advance(1);
+        if (!OnMachine([&pending](Machine& m) { pending = m.run.powerCyclePending; })) return false;
+    }
+    return true;
+}
+
 bool MachineScriptHost::SetTrace(bool on) {
     return OnMachine([on](Machine& m) { on ? StartExecutionTrace(m) : StopExecutionTrace(m); });
+}
+
+bool MachineScriptHost::SaveState(const std::string& path, std::string& error) {
+    bool saved = false;
+    if (!OnMachine([&](Machine& m) { saved = SaveStateFile(m, path, error); })) return error = "the program ended", false;
+    return saved;
+}
+
+bool MachineScriptHost::LoadState(const std::string& path, std::string& error) {
+    bool loaded = false;
+    if (!OnMachine([&](Machine& m) { loaded = LoadStateFile(m, path, m.hostStart.stateForce, error); }))
+        return error = "the program ended", false;
+    return loaded;
 }
 
 bool MachineScriptHost::OnMachine(std::function<void(Machine&)> work) {

@@ -43,7 +43,10 @@ public:
     bool PeekMemory(uint16_t address, unsigned length, std::vector<uint8_t>& bytes) override;
     bool PokeMemory(uint16_t address, const std::vector<uint8_t>& bytes) override;
     bool Reset() override;
+    bool PowerCycle() override;
     bool SetTrace(bool on) override;
+    bool SaveState(const std::string& path, std::string& error) override;
+    bool LoadState(const std::string& path, std::string& error) override;
 
 private:
     // The machine belongs to the emulation thread: the work is handed to it, and

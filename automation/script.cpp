@@ -138,6 +138,9 @@ bool ParseLine(const std::string& line, ScriptStep& step, std::string& error) {
     } else if (verb == "reset") {
         step.kind = ScriptStep::Kind::Reset;
         if (!rest.empty()) return error = "reset takes nothing", false;
+    } else if (verb == "power-cycle") {
+        step.kind = ScriptStep::Kind::PowerCycle;
+        if (!rest.empty()) return error = "power-cycle takes nothing", false;
     } else if (verb == "trace") {
         step.kind = ScriptStep::Kind::Trace;
         if (rest != "on" && rest != "off") return error = "trace takes on or off", false;
@@ -164,6 +167,10 @@ bool ParseLine(const std::string& line, ScriptStep& step, std::string& error) {
         step.text = text;
     } else if (verb == "screen" || verb == "screenshot") {
         step.kind = verb == "screen" ? ScriptStep::Kind::Screen : ScriptStep::Kind::Screenshot;
+        if (rest.empty()) return error = verb + " needs a file name", false;
+        step.text = rest;
+    } else if (verb == "save-state" || verb == "load-state") {
+        step.kind = verb == "save-state" ? ScriptStep::Kind::SaveState : ScriptStep::Kind::LoadState;
         if (rest.empty()) return error = verb + " needs a file name", false;
         step.text = rest;
     } else if (verb == "quit") {

@@ -12,13 +12,13 @@ namespace a2 {
 struct ScriptStep {
     enum class Kind {
         Wait, Type, Key, Hold, Release, WaitScreen, Screen, Screenshot, Peek, ExpectMemory, Poke, Load, Reset,
-        Trace, Quit,
+        PowerCycle, Trace, SaveState, LoadState, Quit,
     };
     Kind kind = Kind::Quit;
     int line = 0;
     std::string source;  // the line as written, for messages
     int milliseconds = 0;       // Wait, WaitScreen
-    std::string text;           // Type (escapes resolved), WaitScreen, Screen, Screenshot and Load file
+    std::string text;           // Type (escapes resolved), WaitScreen; the file of Screen, Screenshot, Load, SaveState, LoadState
     std::vector<std::vector<PcKey>> chords;  // Key, Hold, Release: each chord holds its keys, pressed in order
     std::vector<std::string> names;          // each chord as written, for messages
     uint16_t address = 0;       // Peek, ExpectMemory, Poke, Load

@@ -218,6 +218,9 @@ ScriptResult RunScript(const std::vector<ScriptStep>& steps, ScriptHost& host, s
             case ScriptStep::Kind::Reset:
                 if (!host.Reset()) return ScriptResult::Ended;
                 break;
+            case ScriptStep::Kind::PowerCycle:
+                if (!host.PowerCycle()) return ScriptResult::Ended;
+                break;
             case ScriptStep::Kind::Trace:
                 if (!host.SetTrace(step.on)) return ScriptResult::Ended;
                 break;
@@ -236,6 +239,16 @@ ScriptResult RunScript(const std::vector<ScriptStep>& steps, ScriptHost& host, s
             case ScriptStep::Kind::Screenshot: {
                 std::string error;
                 if (!host.WriteScreenshot(step.text, error)) return fail(error);
+                break;
+            }
+            case ScriptStep::Kind::SaveState:
+            case ScriptStep::Kind::LoadState: {
+                std::string error;
+                bool save = step.kind == ScriptStep::Kind::SaveState;
+                if (!(save ? host.SaveState(step.text, error) : host.LoadState(step.text, error))) {
+                    if (host.Ended()) return ScriptResult::Ended;
+                    return fail(error);
+                }
                 break;
             }
             case ScriptStep::Kind::Quit:

@@ -38,8 +38,14 @@ public:
     virtual bool PokeMemory(uint16_t address, const std::vector<uint8_t>& bytes) = 0;
     // Resets the Apple as the reset key does; false when the program ended first.
     virtual bool Reset() = 0;
+    // Turns the Apple off and on again as F4 does; false when the program ended first.
+    virtual bool PowerCycle() = 0;
     // Starts or stops the execution trace; false when the program ended first.
     virtual bool SetTrace(bool on) = 0;
+    // Saves the machine's state to a file, or restores one (refused whole when
+    // it does not fit this machine); false with the reason in error.
+    virtual bool SaveState(const std::string& path, std::string& error) = 0;
+    virtual bool LoadState(const std::string& path, std::string& error) = 0;
     // The program has ended (no further step can have an effect).
     virtual bool Ended() const = 0;
 };

@@ -4,8 +4,10 @@
 #include <cerrno>
 #include <cstring>
 #include <system_error>
+#include <vector>
 
 #include "cards/image_format.h"
+#include "core/state_stream.h"
 
 namespace a2 {
 
@@ -48,6 +50,9 @@ void Report(BlockDrive& drive, uint16_t block, const char* what, int error) {
     Tell(drive.file.Path() + ": block " + std::to_string(block) + " " + what + ": " + ErrorText(error));
 }
 
+
+}  // namespace
+
 void WriteHeldBlocks(BlockDrive& drive) {
     for (auto held = drive.heldBlocks.begin(); held != drive.heldBlocks.end();) {
         if (int error = WriteWhole(drive, held->first, held->second.data())) {
@@ -60,7 +65,21 @@ void WriteHeldBlocks(BlockDrive& drive) {
     if (drive.heldBlocks.empty()) drive.reportedError = 0;
 }
 
-}  // namespace
+uint32_t BlockImageChecksum(BlockDrive& drive) {
+    std::vector<uint8_t> content;
+    const int64_t size = drive.file.Size();
+    if (size > 0 && drive.file.Seek(0)) {
+        content.resize(static_cast<size_t>(size));
+        long count = drive.file.ReadFully(content.data(), content.size());
+        content.resize(count < 0 ? 0 : static_cast<size_t>(count));
+    }
+    for (const auto& [block, bytes] : drive.heldBlocks) {
+        const uint64_t at = drive.dataOffset + uint64_t{block} * kBlockBytes;
+        if (content.size() < at + kBlockBytes) content.resize(static_cast<size_t>(at + kBlockBytes));
+        std::memcpy(content.data() + at, bytes.data(), kBlockBytes);
+    }
+    return Checksum(content.data(), content.size());
+}
 
 BlockLayout DetectBlockLayout(std::string_view name, HostFile& file, uint64_t size) {
     BlockLayout layout;

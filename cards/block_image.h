@@ -61,6 +61,13 @@ uint8_t ReadBlock(BlockDrive& drive, uint16_t block, uint8_t* bytes);
 // Writes a block; a write the file does not take is kept and told once. A
 // ProDOS error code.
 uint8_t WriteBlock(BlockDrive& drive, uint16_t block, const uint8_t* bytes);
+// Held blocks tried again; those the file still refuses stay held.
+void WriteHeldBlocks(BlockDrive& drive);
+
+// The CRC-32 of the image file's content as it will be once the held blocks
+// are in it (a saved state's check of the image).
+uint32_t BlockImageChecksum(BlockDrive& drive);
+
 // The end of the program: held blocks tried a last time, those still not
 // written named on standard error, the content saved when the file was
 // deleted or replaced. Returns the number of blocks lost, counting a

@@ -10,7 +10,8 @@ extern const SlotDevice SerialCardDevice;
 extern const SlotDevice FloppyControllerDevice;
 extern const SlotDevice CartridgeDevice;
 extern const SlotDevice HardDiskDevice;
+extern const SlotDevice MockingboardDevice;
 
-extern const SlotDevice* const DeviceTypes[6];
+extern const SlotDevice* const DeviceTypes[kDeviceTypeCount];
 
 }  // namespace a2

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "core/machine.h"
+#include "core/state_stream.h"
 
 namespace a2 {
 
@@ -61,20 +62,28 @@ int WriteTrackBytes(DriveState& drive, uint8_t track, const uint8_t* bytes) {
 }
 
 // Sectors that the nibbles do not hold, or whose write was cut short, keep
-// the bytes the file has for them.
-int WriteNibbles(Machine& m, DriveState& drive, uint8_t track, const uint8_t* nibbles, const uint32_t* runs) {
+// the bytes the track has for them: bytes holds the track as it stands and
+// receives it as written.
+void MergeNibbles(Machine& m, const DriveState& drive, const uint8_t* nibbles, const uint32_t* runs, uint8_t* bytes) {
     const int length = drive.format->trackLength;
     if (drive.format->IsNibbles()) {
-        std::array<uint8_t, kMaxTrackLength> old, stored;
-        if (int error = ReadTrackBytes(drive, track, old.data())) return error;
+        std::array<uint8_t, kMaxTrackLength> stored;
         std::memcpy(stored.data(), nibbles, static_cast<size_t>(length));
-        RestoreTornFields(old.data(), runs, length, stored.data());
-        return WriteTrackBytes(drive, track, stored.data());
+        RestoreTornFields(bytes, runs, length, stored.data());
+        std::memcpy(bytes, stored.data(), static_cast<size_t>(length));
+        return;
     }
     CodecBuffers& buffers = Buffers(m);
-    if (int error = ReadTrackBytes(drive, track, buffers.trackData)) return error;
+    std::memcpy(buffers.trackData, bytes, drive.format->trackBytes);
     DenibblizeTrack(*drive.format, nibbles, buffers, runs);
-    return WriteTrackBytes(drive, track, buffers.trackData);
+    std::memcpy(bytes, buffers.trackData, drive.format->trackBytes);
+}
+
+int WriteNibbles(Machine& m, DriveState& drive, uint8_t track, const uint8_t* nibbles, const uint32_t* runs) {
+    std::array<uint8_t, kMaxTrackLength> bytes;
+    if (int error = ReadTrackBytes(drive, track, bytes.data())) return error;
+    MergeNibbles(m, drive, nibbles, runs, bytes.data());
+    return WriteTrackBytes(drive, track, bytes.data());
 }
 
 void ReportFailure(DriveState& drive, uint8_t track, int error) {
@@ -163,6 +172,28 @@ void WriteBack(Machine& m, DriveState& drive) {
     }
     ForgetReportWhenAllWritten(drive);
     SaveWhenDisplaced(drive.file, drive.displacement);
+}
+
+uint32_t ImageChecksum(Machine& m, DriveState& drive) {
+    std::vector<uint8_t> content;
+    const int64_t size = drive.file.Size();
+    if (size > 0 && drive.file.Seek(0)) {
+        content.resize(static_cast<size_t>(size));
+        long count = drive.file.ReadFully(content.data(), content.size());
+        content.resize(count < 0 ? 0 : static_cast<size_t>(count));
+    }
+    auto merge = [&](uint8_t track, const uint8_t* nibbles, const uint32_t* runs) {
+        const uint64_t start = TrackStart(drive, track);
+        const size_t trackBytes = drive.format->trackBytes;
+        // As WriteTrackBytes: a bounded image does not grow.
+        if (drive.dataLength != kGrowingImage && start + trackBytes > drive.dataLength) return;
+        const uint64_t at = drive.dataOffset + start;
+        if (content.size() < at + trackBytes) content.resize(static_cast<size_t>(at + trackBytes));
+        MergeNibbles(m, drive, nibbles, runs, content.data() + at);
+    };
+    if (drive.Has(kTrackDirty)) merge(drive.nibbleTrackNumber, drive.nibbleTrack, drive.nibbleRun);
+    for (const auto& [track, held] : drive.unwrittenTracks) merge(track, held.nibbles.data(), held.runs.data());
+    return Checksum(content.data(), content.size());
 }
 
 int WriteBackForExit(Machine& m, DriveState& drive) {

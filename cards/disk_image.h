@@ -95,6 +95,10 @@ void FlushTrack(Machine& m, DriveState& drive);
 // NAME.saved-YYYYMMDD-HHMMSS.
 void WriteBack(Machine& m, DriveState& drive);
 
+// The CRC-32 of the image file's content as it will be once the modified
+// tracks have been written back into it (a saved state's check of the image).
+uint32_t ImageChecksum(Machine& m, DriveState& drive);
+
 // The end of the program: a last write-back, then every track that still did
 // not reach the file is named on standard error. Returns how many were lost,
 // counting a file deleted or replaced while in use as one more.

@@ -186,6 +186,18 @@ int FlushAllDrives(Machine& m) {
     return lost;
 }
 
+void PowerOnFloppyControllers(Machine& m) {
+    for (auto& card : m.slots.card)
+        if (auto* controller = dynamic_cast<FloppyControllerState*>(card.get())) {
+            controller->currentDrive = 0;
+            for (DriveState& drive : controller->drives) {
+                WriteBack(m, drive);
+                drive.Clear(kWriteMode);
+                drive.dataLatch = 0;
+            }
+        }
+}
+
 const SlotDevice FloppyControllerDevice = {
     "Floppy Controller", Configure, Nothing, IoRead, IoWrite, HeldByte, IgnoreWrite, HeldByte, IgnoreWrite, Nothing,
 };

@@ -33,4 +33,9 @@ enum FloppySwitch : uint8_t {
 // standard error.
 int FlushAllDrives(Machine& m);
 
+// A power cycle: every drive's modified tracks are written back (what cannot
+// be stays held for the next occasion, told once), the disks stay in, and the
+// switches are as at start: drive 1, read mode.
+void PowerOnFloppyControllers(Machine& m);
+
 }  // namespace a2

@@ -185,6 +185,17 @@ void AttachHardDisk(Machine& m, int slot, int index, bool startUp) {
     drive.present = true;
 }
 
+void PowerOnHardDisks(Machine& m) {
+    for (auto& card : m.slots.card)
+        if (auto* hardDisk = dynamic_cast<HardDiskState*>(card.get())) {
+            hardDisk->command = 0;
+            hardDisk->unit = 0;
+            hardDisk->block = 0;
+            hardDisk->pointer = 0;
+            std::memset(hardDisk->buffer, 0, sizeof hardDisk->buffer);
+        }
+}
+
 int FlushAllHardDisks(Machine& m) {
     int lost = 0;
     for (auto& card : m.slots.card)

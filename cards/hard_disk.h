@@ -50,6 +50,10 @@ void OpenHardDiskImages(Machine& m);
 // another program's lock; one file in one drive; each refusal told.
 void AttachHardDisk(Machine& m, int slot, int drive, bool startUp = false);
 
+// A power cycle: the registers as at start; the images stay in their drives
+// (their blocks are written as they come, those held keep waiting).
+void PowerOnHardDisks(Machine& m);
+
 // The end of the program: every drive's held blocks; returns how many were lost.
 int FlushAllHardDisks(Machine& m);
 

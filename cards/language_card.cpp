@@ -121,6 +121,21 @@ uint8_t LanguageCardSwitch(Machine& m, int slot, int x) {
     return static_cast<uint8_t>(x);
 }
 
+void PowerOnLanguageCards(Machine& m) {
+    if (!m.slots.sharedByType[kDeviceLanguage]) return;
+    LanguageCardShared& cards = LanguageCards(m);
+    for (int slot = 0; slot < 8; ++slot) {
+        auto* card = dynamic_cast<LanguageCardState*>(m.slots.card[slot].get());
+        if (!card) continue;
+        LoadRomImage(*card, cards);
+        card->flags = 0;
+        card->lastSwitch = 0;
+    }
+    cards.mappedCard = kNoLanguageCard;
+    cards.writeCard = kNoLanguageCard;
+    std::memcpy(m.Ram() + 0xD000, cards.romCopy, kSystemRomCopySize);
+}
+
 void WriteBankD000(Machine& m, uint16_t address, uint8_t value) {
     WriteCardRam(m, address, value, static_cast<uint16_t>(LanguageCards(m).writeBankOffset + (address - 0xD000)));
 }

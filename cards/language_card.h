@@ -42,6 +42,11 @@ LanguageCardShared& LanguageCards(Machine& m);
 // returns x with bit 7 set when RAM is read afterwards.
 uint8_t LanguageCardSwitch(Machine& m, int slot, int x);
 
+// A power cycle: every card's RAM holds the system ROM again as at start, no
+// card is switched in and AppleMemory shows the ROM. The reset that follows
+// puts the cards in their reset state.
+void PowerOnLanguageCards(Machine& m);
+
 // PageWriteTable routines for $D0-$DF and $E0-$FF.
 void WriteBankD000(Machine& m, uint16_t address, uint8_t value);
 void WriteUpperE000(Machine& m, uint16_t address, uint8_t value);

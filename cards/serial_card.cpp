@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "cards/device_types.h"
+#include "cards/serial_interrupts.h"
 #include "core/machine.h"
 #include "pc/serial_port_uart.h"
 
@@ -41,8 +42,11 @@ uint8_t RegisterRead(Machine& m, uint16_t address, int slot, uint8_t) {
     int x = address & 0x0F;
     uint8_t value;
     switch (x) {
-        case 0x8: value = card.uart->Read(kUartData, m.cpu.Cycles()); break;
-        case 0x9: value = ReadStatus(card, m.cpu.Cycles()); break;
+        case 0x8:
+            value = card.uart->Read(kUartData, m.cpu.Cycles());
+            UpdateSerialIrq(m, slot, m.cpu.Cycles());
+            break;
+        case 0x9: value = TakeSerialIrq(m, slot, m.cpu.Cycles()) | ReadStatus(card, m.cpu.Cycles()); break;
         case 0xA: value = card.commandImage; break;
         case 0xB: value = card.controlImage; break;
         default: value = static_cast<uint8_t>(x); break;
@@ -71,11 +75,19 @@ void SerialRegisterWrite(Machine& m, int slot, int x, uint8_t value) {
     SerialCardState& card = SerialCard(m, slot);
     uint64_t cycle = m.cpu.Cycles();
     switch (x) {
-        case 0x8: card.uart->Write(kUartData, value, cycle); break;  // without waiting for the transmitter
-        case 0xA: WriteCommand(card, value, cycle); break;
+        case 0x8:
+            card.uart->Write(kUartData, value, cycle);  // without waiting for the transmitter
+            card.transmitEmptySeen = false;  // full, if only until the shift register takes it
+            break;
+        case 0xA:
+            // A transmit interrupt enabled onto an empty register comes at once.
+            if (TransmitIrqEnabled(value) && !TransmitIrqEnabled(card.commandImage)) card.transmitEmptySeen = false;
+            WriteCommand(card, value, cycle);
+            break;
         case 0xB: WriteControl(card, value, cycle); break;
         default: break;  // $9, the programmed reset, has no effect
     }
+    UpdateSerialIrq(m, slot, cycle);
     SelectSerialRom(m, slot);
 }
 

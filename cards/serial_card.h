@@ -22,8 +22,14 @@ struct SerialCardShared : CardState {
 struct SerialCardState : CardState {
     SerialUart* uart = nullptr;  // the host port
     uint8_t controlImage = 0x08;  // 1200 baud, 8 data bits, 1 stop bit
-    uint8_t commandImage = 0x09;  // DTR on, transmitter on with RTS on, no echo, no parity
+    // DTR on, receive interrupts off, transmitter on with RTS on, no echo, no parity.
+    uint8_t commandImage = 0x0B;
     uint8_t pullUpMask = 0xB0;    // modem-status bits read as always active
+    // The 6551's interrupt (cards/serial_interrupts.h): the status IRQ bit and
+    // what of the UART it has seen.
+    bool irq = false;
+    uint64_t receivedSeen = 0;
+    bool transmitEmptySeen = true;
 };
 
 enum PullUpSignal : uint8_t {

@@ -6,8 +6,8 @@
 # Checked when the build is configured, and by the test IncludeDirection; run
 # with -P (and -DSOURCE_DIR=...), this same file does the check.
 set(APPLE2_INCLUDE_RULES
-  "core chips video io cards config debugger pc console: host window automation app"
-  "host: cards config debugger io video chips window automation app"
+  "core chips video io cards config debugger pc console state: host window automation app"
+  "host: cards config debugger io video chips state window automation app"
   "automation: window app"
   "window: app")
 

@@ -61,3 +61,14 @@ apple2_test_programs(test_asm_programs
   OUTPUTS .bin
   COMPILE ${CA65} -o @BASE@.o @SOURCE@
   LINK ${LD65} -t none -S 0x0800 -o @BASE@.bin @BASE@.o)
+
+# The C programs of the source line tests, built with -g as a user who debugs
+# them builds them: a plain binary at $0803, started from the monitor (803G)
+# so that the ROM's cold start has set HIMEM, the top of the C stack; the debug
+# file and the label file beside it.
+apple2_test_programs(source_line_test_programs
+  SOURCES ${CMAKE_SOURCE_DIR}/tests/debugger/programs/*.c
+  OUTPUT_DIR ${CMAKE_BINARY_DIR}/tests/programs
+  OUTPUTS .bin .dbg .lbl
+  COMPILE ${CL65} -t apple2 -g -c -o @BASE@.o @SOURCE@
+  LINK ${CL65} -t apple2 -g -o @BASE@.bin -Wl --dbgfile,@BASE@.dbg -Ln @BASE@.lbl -Wl -D,__EXEHDR__=0 @BASE@.o)

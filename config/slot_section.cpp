@@ -20,7 +20,8 @@ constexpr uint8_t kDeviceTypeKeywords[] =
     "\x06" "SERIAL   "
     "\x06" "FLOPPY   "
     "\x09" "CARTRIDGE"
-    "\x08" "HARDDISK ";
+    "\x08" "HARDDISK "
+    "\x04" "MOCKINGBO";  // MOCKINGBOARD, compared on the field's nine letters
 
 int ReadSlotNumber(Machine& m) {
     Token token = ReadConfigurationToken(m);

@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/cpu/cpu.h"
 #include "core/machine.h"
+#include "core/power_cycle.h"
 #include "core/slot_routing.h"
 #include "core/startup.h"
 #include "debugger/breakpoints.h"
@@ -20,6 +21,7 @@ void RaiseAttention(Machine& m) {
 
 void AttentionDispatcher(Machine& m) {
     ServiceClock(m);
+    ServiceIrq(m);
     // The host bit: run the ticks and scan codes that arrived, as the interrupts
     // of the host would have run between two instructions.
     uint8_t word = m.cpu.attention.exchange(0);
@@ -42,6 +44,7 @@ void AttentionDispatcher(Machine& m) {
 
 void ResetEvent(Machine& m) {
     ClearEvent(m, kEventReset);
+    if (m.run.powerCyclePending) PowerOn(m);
     ResetSlots(m);
     CpuReset(m);
     FetchNextInstruction(m);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "core/host_interrupts.h"
 #include "core/machine.h"
 #include "core/pacer.h"
+#include "core/sound_chip_sink.h"
 #include "core/speaker_sink.h"
 #include "io/timer.h"
 
@@ -21,6 +23,8 @@ void ArmDeadline(Machine& m) {
     if (c.cycleTicks) next = std::min(next, c.nextTick);
     if (c.speedRun != kMaxSpeed) next = std::min(next, c.nextSlice);
     if (c.gate.enabled) next = std::min(next, c.gate.stopAt);
+    if (c.everySecond) next = std::min(next, c.nextSecond);
+    next = std::min(next, m.irq.watchFrom);
     m.cpu.SetDeadline(next);
 }
 
@@ -71,12 +75,27 @@ void RestartPace(Machine& m) {
 bool WallTicks(const Machine& m) { return m.clock.wallTicksAtMax && m.clock.speed.load() == kMaxSpeed; }
 
 void StartClock(Machine& m) {
+    m.clock.nextSecond = m.cpu.Cycles() + kCpuHz;
     RunAtSpeed(m, m.clock.speed.load(), m.cpu.Cycles());
     ArmDeadline(m);
 }
 
 void StopClock(Machine& m) {
     if (SpeakerSink* speaker = m.platform.speaker) speaker->Advance(m.cpu.Cycles(), m.clock.speedRun);
+}
+
+void RestoreClock(Machine& m, uint64_t cyclesToTick) {
+    ClockState& c = m.clock;
+    uint64_t now = m.cpu.Cycles();
+    c.nextTick = now + cyclesToTick;
+    c.nextSlice = now;
+    c.nextSecond = now + kCpuHz;
+    // The card's sound first: the speaker's renderer, seeing its own jump, asks for the card's.
+    if (SoundChipSink* chips = m.platform.soundChips) chips->Restart(now);
+    if (SpeakerSink* speaker = m.platform.speaker) speaker->Restart(now);
+    RestartPace(m);
+    c.cycles.store(now, std::memory_order_relaxed);
+    ArmDeadline(m);
 }
 
 void ServiceClock(Machine& m) {
@@ -92,6 +111,11 @@ void ServiceClock(Machine& m) {
     }
     if (c.speedRun != kMaxSpeed && now >= c.nextSlice) EndSlice(m, now);
     if (c.gate.enabled && now >= c.gate.stopAt) StopAtGate(m);
+    if (c.everySecond && now >= c.nextSecond) {
+        c.nextSecond = now + kCpuHz;
+        // In the attention pass, where the host's other tasks (a saved state) run.
+        PostHostTask(m, c.everySecond);
+    }
     c.cycles.store(now, std::memory_order_relaxed);
     ArmDeadline(m);
 }

@@ -5,6 +5,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 #include "core/cpu/cpu_cycles.h"
 #include "core/run_gate.h"
@@ -25,6 +26,9 @@ struct ClockState {
     bool wallTicksAtMax = false;
     std::atomic<uint64_t> cycles{0};  // the cycle count as of the last deadline, for other threads
     RunGate gate;
+    // Set before the run (the window's rewind): a host task for the end of each
+    // second of emulated time, however fast or slow it passes.
+    std::function<void(Machine&)> everySecond;
 
     // Emulation thread.
     bool started = false;
@@ -33,6 +37,7 @@ struct ClockState {
     bool cycleTicks = false;        // the tick comes from the cycle count
     uint64_t nextTick = 0;
     uint64_t nextSlice = 0;  // the end of the paced slice
+    uint64_t nextSecond = 0;  // the end of everySecond's second
 };
 
 // Any thread: asks for a speed, taken at the next instruction boundary (a
@@ -52,6 +57,11 @@ void StopClock(Machine& m);
 // Emulation thread, after the machine stood still (the debugger, the
 // automation's gate): paced time starts again from now.
 void RestartPace(Machine& m);
+
+// Emulation thread, once a saved state has set the cycle count: the next
+// tick comes cyclesToTick later, paced time, the speaker and everySecond's
+// second start again from the new count, and the deadline follows.
+void RestoreClock(Machine& m, uint64_t cyclesToTick);
 
 // At an instruction boundary: runs the events that are due (the tick, the end
 // of a paced slice, the end of the automation's step) and sets the deadline to

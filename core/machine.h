@@ -17,6 +17,7 @@
 #include "core/host_interrupts.h"
 #include "core/cpu/instruction_log.h"
 #include "core/io_page.h"
+#include "core/irq_line.h"
 #include "core/memory.h"
 #include "core/run_control.h"
 #include "core/slots.h"
@@ -31,6 +32,7 @@ namespace a2 {
 class InterruptSource;
 class DisplayAdapter;
 class SpeakerSink;
+class SoundChipSink;
 class Pacer;
 class GamePortHardware;
 class SerialPorts;
@@ -64,6 +66,9 @@ struct HostStart {
     // (core/fatal_error_place.h): the program's user needs it, the stored
     // messages alone are the machine's.
     bool tellErrorPlace = false;
+    // A saved state's disk images are taken even when their content changed
+    // since (--state-force).
+    bool stateForce = false;
 };
 
 // The host facilities a machine uses; a missing one is simply absent.
@@ -71,6 +76,7 @@ struct Platform {
     InterruptSource* interrupts = nullptr;  // the timer tick and the keyboard
     DisplayAdapter* display = nullptr;
     SpeakerSink* speaker = nullptr;
+    SoundChipSink* soundChips = nullptr;  // a sound card's chips, heard with the speaker
     Pacer* pacer = nullptr;  // holds emulated time to wall time at the paced speeds
     GamePortHardware* gamePort = nullptr;
     SerialPorts* serialPorts = nullptr;
@@ -84,6 +90,7 @@ struct Machine {
     Machine& operator=(const Machine&) = delete;
 
     CpuState cpu;
+    IrqLine irq;
     InstructionLog log;
     ClockState clock;
     MemoryMap memory;

@@ -15,6 +15,7 @@ struct RunControl {
     bool cpuTypeMixed = false;
     bool cpuModeEnhanced = false;
     bool configurationInProgress = false;
+    bool powerCyclePending = false;  // the next reset event is a power cycle
     CpuChip cpuChip = CpuChip::Debug;  // [CPU] CHIP
 };
 

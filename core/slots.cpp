@@ -50,6 +50,19 @@ void ConfigureDefaultDevices(Machine& m) {
         if (!(m.slots.installedSlots & (1 << slot))) m.slots.table.configure[slot](m, slot, 0);
 }
 
+void SetCardTick(Machine& m, int slot, void (*tick)(Machine&, int)) {
+    m.slots.tick[slot] = tick;
+    if (tick)
+        m.slots.tickingSlots |= static_cast<uint8_t>(1u << slot);
+    else
+        m.slots.tickingSlots &= static_cast<uint8_t>(~(1u << slot));
+}
+
+void TickCards(Machine& m) {
+    for (int slot = 0; slot < 8; ++slot)
+        if (m.slots.tickingSlots & (1u << slot)) m.slots.tick[slot](m, slot);
+}
+
 uint8_t HeldByteRead(Machine& m, uint16_t address, int, uint8_t) { return m.memory.apple[address]; }
 void StoreByteWrite(Machine& m, uint16_t address, uint8_t value, int) { m.memory.apple[address] = value; }
 void IgnoreSlotWrite(Machine&, uint16_t, uint8_t, int) {}

@@ -32,7 +32,9 @@ enum DeviceType : uint8_t {
     kDeviceFloppy = 3,
     kDeviceCartridge = 4,
     kDeviceHardDisk = 5,
+    kDeviceMockingboard = 6,
 };
+inline constexpr int kDeviceTypeCount = 7;
 
 // State a device keeps for one slot, or shared by all slots of its type.
 struct CardState {
@@ -58,7 +60,11 @@ struct Slots {
     uint8_t installedSlots = 0;     // InstalledSlots
     uint8_t expansionRomOwner = 8;  // ExpansionRomOwner: 8 = none
     std::unique_ptr<CardState> card[8];        // per-slot device state
-    std::unique_ptr<CardState> sharedByType[6];  // state shared by all cards of a type
+    std::unique_ptr<CardState> sharedByType[kDeviceTypeCount];  // state shared by all cards of a type
+    // Cards that want the timer's ticks (to look at a host end nothing else
+    // would look at), one bit each; none costs nothing.
+    uint8_t tickingSlots = 0;
+    void (*tick[8])(Machine&, int) = {};
 };
 
 // Puts the default device of every slot into SlotTable, unconfigured.
@@ -72,6 +78,11 @@ void LeaveDefaultSlotEmpty(Machine& m, int slot);
 void InstallDevice(Machine& m, int slot, int type);
 // The default pass: configures the device of every slot the file did not install.
 void ConfigureDefaultDevices(Machine& m);
+// The card in the slot has `tick` run on every tick of the timer, in the
+// emulation thread; nullptr: no more.
+void SetCardTick(Machine& m, int slot, void (*tick)(Machine&, int));
+// On a tick: the cards' tick routines.
+void TickCards(Machine& m);
 
 // Slot routines shared by the device types.
 uint8_t HeldByteRead(Machine& m, uint16_t address, int slot, uint8_t noValue);  // the byte AppleMemory holds

@@ -14,6 +14,10 @@ public:
     // runs at percent % of the real machine's speed (0: as fast as the host
     // allows, and then the speaker is silent).
     virtual void Advance(uint64_t cycle, unsigned percent) = 0;
+    // Emulation thread: the machine's time jumped to this cycle (a state was
+    // restored); the toggles given so far are forgotten. A sink that keeps
+    // no time needs nothing.
+    virtual void Restart(uint64_t cycle) { (void)cycle; }
 };
 
 }  // namespace a2

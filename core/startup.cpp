@@ -87,7 +87,10 @@ void RunProgram(Machine& m) {
 }
 
 void FatalError(Machine& m, int number) {
-    FatalError(m, number, m.hostStart.tellErrorPlace ? FatalErrorPlace(m, number) : std::string());
+    // Short of memory the place is not looked for: building its paths and text
+    // would need memory too, and fail by throwing.
+    bool place = m.hostStart.tellErrorPlace && number != kNotEnoughMemory;
+    FatalError(m, number, place ? FatalErrorPlace(m, number) : std::string());
 }
 
 std::string FatalErrorText(int number, std::string_view detail) {
@@ -97,8 +100,14 @@ std::string FatalErrorText(int number, std::string_view detail) {
 }
 
 void FatalError(Machine& m, int number, std::string_view detail) {
-    std::string text = FatalErrorText(number, detail);
-    WriteStandardError(text.data(), text.size());
+    if (detail.empty()) {
+        // The stored text as it is: short of memory not even a copy can be had.
+        std::string_view text = MessageText(number);
+        WriteStandardError(text.data(), text.size());
+    } else {
+        std::string text = FatalErrorText(number, detail);
+        WriteStandardError(text.data(), text.size());
+    }
     m.host.exitStatus = kExitFatalError;
     ShutDown(m);
 }

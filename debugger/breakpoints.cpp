@@ -89,25 +89,23 @@ void ArmBreakpoints(Machine& m) {
         if (!Armed(r)) continue;
         switch (KindOf(r)) {
             case kSoftwareBreakpoint:
-                // On the chips $0B is an instruction: the address is checked
-                // before every instruction, as an execute breakpoint's is.
-                if (m.run.cpuChip != CpuChip::Debug) {
-                    d.executeList.address[d.executeList.count++] = r.address;
-                    RaiseEvent(m, kEventBreakpoints);
+                if (m.run.cpuChip == CpuChip::Debug) {
+                    // Straight into AppleMemory, so ROM can hold a breakpoint too.
+                    r.savedOrAccess = m.Ram()[r.address];
+                    m.Ram()[r.address] = kBreakpointOpcode;
                     break;
                 }
-                // Straight into AppleMemory, so ROM can hold a breakpoint too.
-                r.savedOrAccess = m.Ram()[r.address];
-                m.Ram()[r.address] = kBreakpointOpcode;
-                break;
-            case kMemoryBreakpoint:
-                d.memoryList.entry[d.memoryList.count++] = {r.address, r.savedOrAccess};
-                RaiseEvent(m, kEventBreakpoints);
-                break;
+                // On the chips $0B is an instruction: the breakpoint is checked as
+                // an execute breakpoint is.
+                [[fallthrough]];
             case kExecuteBreakpoint:
                 d.executeList.address[d.executeList.count++] = r.address;
                 m.memory.codeWatch[r.address >> 8] = 1;
                 m.cpu.loopFeatures |= kLoopWatchCode;
+                RaiseEvent(m, kEventBreakpoints);
+                break;
+            case kMemoryBreakpoint:
+                d.memoryList.entry[d.memoryList.count++] = {r.address, r.savedOrAccess};
                 RaiseEvent(m, kEventBreakpoints);
                 break;
         }

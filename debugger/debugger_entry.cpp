@@ -41,7 +41,7 @@ void TellStoppedProcessor(Machine& m) {
     SelectWindow(m.console, area);
     SetColours(m.console, Colour(m, kColourCommand), Colour(m, kColourBackground));
     SetCursor(m.console, static_cast<int16_t>(area.bottom - area.top), 0);
-    Print(m, "\\nProcessor stopped (STP or JAM): only a reset starts it again");
+    Print(m, "\\nSTP or JAM: stopped until a reset");
 }
 
 }  // namespace
@@ -49,6 +49,7 @@ void TellStoppedProcessor(Machine& m) {
 void EnterDebugger(Machine& m) {
     TakeSnapshot(m);
     ClearEvent(m, kDroppedEvents);
+    m.run.powerCyclePending = false;  // dropped with its reset
     // At the end of a trace the screen is still the debugger's.
     if (!m.run.debuggerActive) {
         m.run.debuggerActive = true;
@@ -72,6 +73,7 @@ void EnterDebugger(Machine& m) {
     }
     ClearKeyStrobe(m);
     ClearEvent(m, kDroppedEvents);
+    m.run.powerCyclePending = false;  // dropped with its reset
     GiveBackSnapshot(m);
 }
 

@@ -5,6 +5,7 @@
 
 #include "console/text_window.h"
 #include "debugger/execution_trace.h"
+#include "debugger/source_lines.h"
 #include "debugger/symbols.h"
 
 namespace a2 {
@@ -126,7 +127,8 @@ struct DebuggerState {
     PaneWindows panes;
     CommandLine line;
     PatternBuffer pattern;
-    SymbolTable symbols;  // from the host's label files
+    SymbolTable symbols;  // from the host's label and debug files
+    SourceLines sources;  // from the host's debug files
     ExecutionTrace trace;
 };
 

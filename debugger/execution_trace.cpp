@@ -21,7 +21,17 @@ void WriteRecords(Machine& m, const LoggedInstruction* first, const LoggedInstru
     std::string line;
     line.reserve(128);
     const OpcodeTableArray& opcodes = OpcodeTableFor(m);
+    const SourceLines& sources = m.debugger.sources;
     for (const LoggedInstruction* r = first; r != last; ++r) {
+        if (t.showSource) {
+            // Code without a line (a library's) between two instructions of one
+            // line does not name it again.
+            int32_t id = sources.LineId(r->address);
+            if (id >= 0 && id != t.lastSourceLine) {
+                t.output->WriteLine(sources.LineText(r->address));
+                t.lastSourceLine = id;
+            }
+        }
         FormatTraceLine(TraceRecordOf(*r), m.debugger.symbols, line, opcodes);
         t.output->WriteLine(line);
     }
@@ -65,6 +75,7 @@ void StartExecutionTrace(Machine& m) {
     ExecutionTrace& t = m.debugger.trace;
     if (!t.output || t.on) return;
     t.on = true;
+    t.lastSourceLine = -1;  // a trace that begins again names its first line
     size_t size = RecordCount(t);
     if (t.records.size() != size) {
         t.records.assign(size, LoggedInstruction{});
@@ -98,6 +109,7 @@ void FinishExecutionTrace(Machine& m) {
     StopExecutionTrace(m);
     if (t.ringSize == 0) return;
     const LoggedInstruction* begin = t.records.data();
+    t.lastSourceLine = -1;
     if (t.wrapped) WriteRecords(m, begin + t.position + 1, begin + t.records.size());
     WriteRecords(m, begin, begin + t.position);
     t.records.clear();

@@ -1,6 +1,6 @@
 // The execution trace: one line per instruction run, the cycle it began at, its
 // address, bytes and unassembled text (with labels), then the registers as it
-// left them. The instruction loop records each instruction compactly
+// left them; the source lines of the debug files between them when asked. The instruction loop records each instruction compactly
 // (Machine::log); the records are formatted only when they are written, in
 // large blocks as the buffer fills, or, keeping the last N in a ring, when the
 // program ends.
@@ -28,6 +28,10 @@ struct TraceRecord {
 struct ExecutionTrace {
     TraceOutput* output = nullptr;  // none: no trace can be started
     size_t ringSize = 0;            // 0: every line is written, a block at a time
+    // A line naming the source line ("count.c:12") before each instruction
+    // whose source line is not the last one named.
+    bool showSource = false;
+    int32_t lastSourceLine = -1;  // the last one named
     bool on = false;
     // The loop's records: a ring of ringSize completed ones and the one running,
     // or a block written whenever it is full.

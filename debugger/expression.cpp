@@ -138,14 +138,45 @@ private:
 
     static ExpressionResult Failure() { return {ExpressionResult::Error}; }
 
+    // An operand that names an address, or none.
+    Item NamedOperand(uint16_t end, std::optional<uint16_t> address) {
+        if (lastWasOperand_) return Item{Item::Stop, 0, StopPlace::Character};  // two operands in a row
+        if (!address) return Item{Item::Error};
+        line_.position = end;
+        lastWasOperand_ = true;
+        return Item{Item::Operand, *address};
+    }
+
+    // FILE:LINE, the first address of a source line of the debug files; the
+    // line is decimal whatever the radix, as editors count lines.
+    std::optional<Item> ReadSourceLine(uint16_t begin) {
+        static constexpr uint32_t kMostLines = 10000000;  // a larger number names no line either
+        const auto& text = line_.text;
+        auto fileCharacter = [](uint8_t c) { return std::isalnum(c) || c == '_' || c == '.' || c == '/' || c == '-' || c == '@' || c == '~'; };
+        uint16_t colon = begin;
+        while (colon < text.size() && fileCharacter(text[colon])) ++colon;
+        if (colon == begin || colon + 1 >= static_cast<int>(text.size()) || text[colon] != ':' || !std::isdigit(text[colon + 1]))
+            return std::nullopt;
+        uint16_t end = static_cast<uint16_t>(colon + 1);
+        uint32_t number = 0;
+        for (; end < text.size() && std::isdigit(text[end]); ++end)
+            if (number < kMostLines) number = number * 10 + static_cast<uint32_t>(text[end] - '0');
+        std::string_view file(reinterpret_cast<const char*>(&text[begin]), colon - begin);
+        SourceLines::AddressLookup found = m_.debugger.sources.Find(file, number);
+        std::optional<uint16_t> address;
+        if (found.result == SourceLines::Lookup::Found) address = found.address;
+        return NamedOperand(end, address);
+    }
+
     // A label of the symbol table, matched on the whole word: the suffix and
     // class letters that end a number's word do not end a name.
     std::optional<Item> ReadLabel(uint16_t start) {
-        const SymbolTable& symbols = m_.debugger.symbols;
-        if (symbols.Empty()) return std::nullopt;
         const auto& text = line_.text;
         uint16_t begin = start;
         while (begin < text.size() && (text[begin] == ' ' || text[begin] == '\t')) ++begin;
+        if (std::optional<Item> line = ReadSourceLine(begin)) return line;
+        const SymbolTable& symbols = m_.debugger.symbols;
+        if (symbols.Empty()) return std::nullopt;
         uint16_t end = begin;
         auto nameCharacter = [](uint8_t c) { return std::isalnum(c) || c == '_' || c == '@'; };
         while (end < text.size() && nameCharacter(text[end])) ++end;
@@ -154,11 +185,9 @@ private:
         if (IsRegisterWord(name)) return std::nullopt;
         SymbolTable::NameLookup found = symbols.Find(name);
         if (found.result == SymbolTable::Lookup::Unknown) return std::nullopt;
-        if (lastWasOperand_) return Item{Item::Stop, 0, StopPlace::Character};  // two operands in a row
-        if (found.result == SymbolTable::Lookup::Ambiguous) return Item{Item::Error};
-        line_.position = end;
-        lastWasOperand_ = true;
-        return Item{Item::Operand, found.address};
+        std::optional<uint16_t> address;
+        if (found.result == SymbolTable::Lookup::Found) address = found.address;
+        return NamedOperand(end, address);
     }
 
     Item ReadItem() {

@@ -1,5 +1,6 @@
 #include "debugger/panes.h"
 
+#include "core/irq_line.h"
 #include "core/machine.h"
 #include "debugger/debugger_output.h"
 #include "debugger/register_snapshot.h"
@@ -60,7 +61,16 @@ void DrawPcLine(Machine& m) {
     UseColour(m, kColourValue);
     Print(m, "%04X", {&pc});
     UseColour(m, kColourLabel);
-    Print(m, " -------------------- SP=");
+    // The interrupt request line, while cards hold it low: the slots that do.
+    char middle[] = " -------------------- SP=";
+    if (uint8_t sources = IrqSourcesAt(m, m.cpu.Cycles())) {
+        char* at = middle + 3;  // " -- IRQ 47 ----"
+        for (char c : {' ', 'I', 'R', 'Q', ' '}) *at++ = c;
+        for (int slot = 0; slot < 8; ++slot)
+            if (sources & (1u << slot)) *at++ = static_cast<char>('0' + slot);
+        *at = ' ';
+    }
+    Print(m, middle);
     UseColour(m, kColourValue);
     Print(m, "%04X", {&sp});
     UseColour(m, kColourLabel);

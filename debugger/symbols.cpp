@@ -59,6 +59,11 @@ bool SymbolTable::AddLabelFile(std::string_view text, std::string& error) {
     return true;
 }
 
+void SymbolTable::AddNames(const std::vector<NamedAddress>& names) {
+    for (const NamedAddress& n : names) Add(n.name, n.address);
+    Index();
+}
+
 void SymbolTable::Add(std::string name, uint16_t address) {
     auto [at, added] = byName_.try_emplace(Uppercase(name), NameLookup{Lookup::Found, address});
     if (!added && at->second.address != address) at->second.result = Lookup::Ambiguous;

@@ -1,5 +1,5 @@
 // Names for addresses, read from the label files the cc65 linker writes
-// (ld65 -Ln FILE: one line "al 00D000 .name" a label). The debugger shows them
+// (ld65 -Ln FILE: one line "al 00D000 .name" a label) or from its debug files. The debugger shows them
 // in the unassembled code, accepts them in expressions and names the label
 // nearest an address.
 #pragma once
@@ -12,11 +12,19 @@
 
 namespace a2 {
 
+struct NamedAddress {
+    std::string name;
+    uint16_t address;
+};
+
 class SymbolTable {
 public:
     // Adds the labels of one file's text; false with "line N: why" in error, in
     // which case nothing of the file is added.
     bool AddLabelFile(std::string_view text, std::string& error);
+    // Names from elsewhere (a debug file), in the order of preference that
+    // several at one address have.
+    void AddNames(const std::vector<NamedAddress>& names);
 
     bool Empty() const { return entries_.empty(); }
 
@@ -41,10 +49,7 @@ public:
     std::optional<Nearest> NearestAtOrBelow(uint16_t address) const;
 
 private:
-    struct Entry {
-        std::string name;
-        uint16_t address;
-    };
+    using Entry = NamedAddress;
     void Add(std::string name, uint16_t address);
     void Index();
     bool Unique(const Entry& e) const;

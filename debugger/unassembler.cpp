@@ -304,6 +304,32 @@ std::optional<uint16_t> EffectiveAddress(Machine& m, uint8_t mode, uint16_t oper
     }
 }
 
+namespace {
+
+// A row of its own above an address's instruction: its label ("loop:"), then
+// the source line its code begins ("count.c:12").
+struct HeadingRow {
+    std::string text;
+    ColourSlot colour;
+};
+
+int HeadingRows(const DebuggerState& d, uint16_t address, HeadingRow (&rows)[2]) {
+    int count = 0;
+    if (const std::string* label = d.symbols.NameAt(address)) {
+        std::string text = *label;
+        if (text.size() >= kRowWidth) text = text.substr(0, kRowWidth - 2) + "~";
+        rows[count++] = {text + ":", kColourAddress};
+    }
+    if (d.sources.StartsLine(address)) {
+        std::string text = d.sources.LineText(address);
+        if (text.size() >= kRowWidth) text = text.substr(0, kRowWidth - 2) + "~";
+        rows[count++] = {text, kColourLabel};
+    }
+    return count;
+}
+
+}  // namespace
+
 void DrawCodePane(Machine& m) {
     DebuggerState& d = m.debugger;
     PaneDrawing pane(m, d.panes.code, kColourAddress);
@@ -311,20 +337,19 @@ void DrawCodePane(Machine& m) {
     uint16_t a = d.unassembleAddress;
     d.firstShownAddress = a;
     const OpcodeTableArray& opcodes = OpcodeTableFor(m);
-    bool labelShown = false;  // the label row of a is just above
+    HeadingRow headings[2];
+    int headingCount = HeadingRows(d, a, headings);
+    int headingsShown = 0;  // of a, in the rows just above
     for (int row = 0; row < kCodeRows; ++row) {
         if (row > 0) Print(m, "\\n");
         d.unassembleAddress = a;
         UseColour(m, kColourAddress);
-        if (const std::string* label = d.symbols.NameAt(a); label && !labelShown) {
-            std::string text = *label;
-            if (text.size() >= kRowWidth) text = text.substr(0, kRowWidth - 2) + "~";
-            text += ":";
-            Print(m, "%s", {text.c_str()});
-            labelShown = true;
+        if (headingsShown < headingCount) {
+            const HeadingRow& heading = headings[headingsShown++];
+            UseColour(m, heading.colour);
+            Print(m, "%s", {heading.text.c_str()});
             continue;
         }
-        labelShown = false;
         uint16_t h = a == pc ? kHighlight : 0;
         Print(m, "%04X  ", {&a});
 
@@ -353,6 +378,8 @@ void DrawCodePane(Machine& m) {
             SetForeground(m.console, text);
         }
         a = static_cast<uint16_t>(a + length);
+        headingCount = HeadingRows(d, a, headings);
+        headingsShown = 0;
     }
 }
 

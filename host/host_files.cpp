@@ -6,10 +6,30 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <utility>
 
+#include "host/told_lines.h"
+
 namespace a2 {
+
+namespace {
+
+std::mutex toldLock;
+// Guarded by toldLock. Never destroyed: a thread may still tell a line while
+// exit() runs the destructors of the program's statics.
+std::function<void(std::string_view)>& ToldListener() {
+    static auto* listener = new std::function<void(std::string_view)>;
+    return *listener;
+}
+
+}  // namespace
+
+void SetToldLineListener(std::function<void(std::string_view line)> listener) {
+    std::lock_guard<std::mutex> hold(toldLock);
+    ToldListener() = std::move(listener);
+}
 
 HostFile::~HostFile() { Close(); }
 
@@ -139,6 +159,8 @@ std::string MessageLine(std::string_view line) {
 void Tell(std::string_view line) {
     const std::string text = MessageLine(line);
     WriteStandardError(text.data(), text.size());
+    std::lock_guard<std::mutex> hold(toldLock);
+    if (const auto& listener = ToldListener()) listener(line);
 }
 
 }  // namespace a2

@@ -24,10 +24,11 @@ constexpr double kLongestBacklogSeconds = 0.5;
 
 }  // namespace
 
-SpeakerRenderer::SpeakerRenderer(int sampleRate, double latencySeconds)
+SpeakerRenderer::SpeakerRenderer(int sampleRate, double latencySeconds, CycleSound* card)
     : sampleRate_(sampleRate),
       latencySeconds_(latencySeconds),
-      dcBlock_(1.0 - 2.0 * std::numbers::pi * kDcBlockHz / sampleRate) {}
+      dcBlock_(1.0 - 2.0 * std::numbers::pi * kDcBlockHz / sampleRate),
+      card_(card) {}
 
 void SpeakerRenderer::Toggle(uint64_t cycle) {
     uint32_t head = head_.load(std::memory_order_relaxed);
@@ -50,6 +51,12 @@ void SpeakerRenderer::Advance(uint64_t cycle, unsigned percent) {
     progress_.store(cycle, std::memory_order_release);
 }
 
+void SpeakerRenderer::Restart(uint64_t cycle) {
+    restartHead_.store(head_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    progress_.store(cycle, std::memory_order_relaxed);
+    restarts_.fetch_add(1, std::memory_order_release);
+}
+
 bool SpeakerRenderer::TogglesPending() const {
     return tail_.load(std::memory_order_acquire) != head_.load(std::memory_order_acquire);
 }
@@ -66,6 +73,7 @@ bool SpeakerRenderer::NextToggleBefore(double cycle, uint64_t& toggle) {
 void SpeakerRenderer::SkipTogglesBefore(double cycle) {
     uint64_t toggle;
     while (NextToggleBefore(cycle, toggle)) level_ = -level_;
+    if (card_) card_->SkipBefore(cycle);
 }
 
 // Takes what the producer published; a new speed starts the sound a latency
@@ -73,7 +81,14 @@ void SpeakerRenderer::SkipTogglesBefore(double cycle) {
 // position (there are none after the highest speed, which queues none).
 void SpeakerRenderer::Follow() {
     unsigned percent = percent_.load(std::memory_order_acquire);
+    uint32_t restarts = restarts_.load(std::memory_order_acquire);
     progressSeen_ = static_cast<double>(progress_.load(std::memory_order_acquire));
+    if (restarts != restartsSeen_) {
+        // The toggles from before the jump belong to another time line.
+        restartsSeen_ = restarts;
+        tail_.store(restartHead_.load(std::memory_order_relaxed), std::memory_order_release);
+        renderPercent_ = ~0u;
+    }
     if (percent == renderPercent_) return;
     renderPercent_ = percent;
     if (percent == kMaxSpeed) return;
@@ -104,6 +119,20 @@ int16_t SpeakerRenderer::Filter(double in) {
     return static_cast<int16_t>(std::lround(out * kAmplitude));
 }
 
+// One frame: the speaker alone, or the speaker with the card on both sides.
+void SpeakerRenderer::Emit(int16_t*& out, int16_t speaker, double from, double to) {
+    if (!card_) {
+        *out++ = speaker;
+        return;
+    }
+    double level[2];
+    card_->Span(from, to, level[0], level[1]);
+    for (int side = 0; side < 2; ++side) {
+        double sample = speaker + kChipAmplitude * chipFilters_[side].Step(level[side], dcBlock_);
+        *out++ = static_cast<int16_t>(std::lround(std::clamp(sample, -32767.0, 32767.0)));
+    }
+}
+
 void SpeakerRenderer::Render(int16_t* out, int frames) {
     Follow();
     if (renderPercent_ == kMaxSpeed) {
@@ -111,14 +140,14 @@ void SpeakerRenderer::Render(int16_t* out, int frames) {
         SkipTogglesBefore(progressSeen_);
         lastIn_ = level_;
         lastOut_ = 0;
-        std::fill(out, out + frames, int16_t{0});
+        std::fill(out, out + frames * Channels(), int16_t{0});
         return;
     }
     double step = cyclesPerSample_ * (1.0 + Bend(progressSeen_ - cursor_));
     for (int i = 0; i < frames; ++i) {
         double start = cursor_, end = cursor_ + step;
         if (end > progressSeen_) {
-            out[i] = Filter(level_);
+            Emit(out, Filter(level_), start, start);
             continue;
         }
         // The speaker's mean position over the sample, so that toggles between
@@ -132,7 +161,7 @@ void SpeakerRenderer::Render(int16_t* out, int frames) {
             level_ = -level_;
         }
         area += level_ * (end - from);
-        out[i] = Filter(area / step);
+        Emit(out, Filter(area / step), start, end);
         cursor_ = end;
     }
 }

@@ -10,12 +10,14 @@
 // only when the queue is full (nobody renders, or the device is 65,536 toggles
 // behind); at a change of speed, toggles more than a latency behind only set the
 // speaker's position. A DC-blocking filter lets a speaker left still fade to
-// silence.
+// silence. With a sound card's (CycleSound) the output is stereo, the card heard
+// over the same spans of emulated cycles as the speaker, which is in both.
 #pragma once
 #include <atomic>
 #include <cstdint>
 
 #include "core/speaker_sink.h"
+#include "core/cycle_sound.h"
 
 namespace a2 {
 
@@ -23,7 +25,8 @@ class SpeakerRenderer final : public SpeakerSink {
 public:
     // latencySeconds: how far behind the emulation the sound is rendered; must
     // exceed one device buffer and a paced slice.
-    SpeakerRenderer(int sampleRate, double latencySeconds);
+    // card: rendered with the speaker into stereo frames; none: mono.
+    SpeakerRenderer(int sampleRate, double latencySeconds, CycleSound* card = nullptr);
 
     // Producer (the emulation thread): a toggle at this cycle, in increasing
     // order; dropped only when the queue is full.
@@ -31,18 +34,24 @@ public:
     // Producer: every toggle before this cycle has been given, at percent % of
     // the real machine's speed. At the highest speed (0) the speaker is silent.
     void Advance(uint64_t cycle, unsigned percent) override;
+    // Producer: time jumped (a restored state); the sound goes on a latency
+    // behind the new cycle, the toggles queued before it unheard.
+    void Restart(uint64_t cycle) override;
 
     // Consumer (the audio thread): whether the next frames samples can be
     // rendered from what the emulation has run; always at the highest speed,
     // where nothing is heard.
     bool Ready(int frames);
-    // Consumer: the next frames mono samples; where the emulation has not run
-    // far enough the speaker holds still.
+    // Consumer: the next frames (mono, or left and right with a card); where the
+    // emulation has not run far enough the sound holds still.
     void Render(int16_t* out, int frames);
+    int Channels() const { return card_ ? 2 : 1; }
     // Consumer or after the producer has stopped: whether toggles wait to be heard.
     bool TogglesPending() const;
 
     static constexpr int16_t kAmplitude = 8000;
+    // A side of the card at full scale (a chip's three channels at level 15).
+    static constexpr double kChipAmplitude = 24000;
 
 private:
     static constexpr uint32_t kQueueSize = 1u << 16;  // a power of two
@@ -52,6 +61,17 @@ private:
     void SkipTogglesBefore(double cycle);
     double Bend(double backlog) const;
     int16_t Filter(double in);
+    void Emit(int16_t*& out, int16_t speaker, double from, double to);
+
+    // The same DC-blocking filter for each chip's channel.
+    struct DcBlock {
+        double lastIn = 0, lastOut = 0;
+        double Step(double in, double pole) {
+            lastOut = in - lastIn + pole * lastOut;
+            lastIn = in;
+            return lastOut;
+        }
+    };
 
     const int sampleRate_;
     const double latencySeconds_;
@@ -65,14 +85,19 @@ private:
     unsigned producerPercent_ = 0;
     std::atomic<uint64_t> progress_{0};
     std::atomic<unsigned> percent_{0};
+    std::atomic<uint32_t> restarts_{0};     // bumped by each Restart
+    std::atomic<uint32_t> restartHead_{0};  // the queue's head at the last one
 
     alignas(64) std::atomic<uint32_t> tail_{0};
     unsigned renderPercent_ = 0;
+    uint32_t restartsSeen_ = 0;
     double progressSeen_ = 0;
     double cyclesPerSample_ = 0;
     double cursor_ = 0;  // the cycle of the next sample
     double level_ = -1;  // the speaker's present position, -1 or +1
     double lastIn_ = -1, lastOut_ = 0;
+    CycleSound* const card_;
+    DcBlock chipFilters_[2];
 
     alignas(64) std::atomic<uint64_t> queue_[kQueueSize] = {};
 };

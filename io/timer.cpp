@@ -48,6 +48,7 @@ void TimerInterrupt(Machine& m) {
     // the keypad could never move it.
     if ((m.keyboard.state.load(std::memory_order_relaxed) & kJoystickMode) && HostJoystickAttached(m))
         PollGamePort(m);
+    if (m.slots.tickingSlots) TickCards(m);
     ++m.timer.ticks;
     if (m.timer.ticks % 2 == 0) PublishFrame(m);  // about 64 pictures a second
     CountBiosPassOn(m);

@@ -29,7 +29,7 @@ uint8_t SerialUart::Read(int offset, uint64_t cycle) {
             return modemControl_;
         case kUartLineStatus: {
             ServiceReceiver(cycle);
-            bool holdingEmpty = FlushHeldByte() && cycle >= transmitted_.LastTaken();
+            bool holdingEmpty = TransmitHoldingEmpty(cycle);
             bool shifterEmpty = holdingEmpty && cycle >= transmitted_.Free();
             uint8_t status = static_cast<uint8_t>((dataReady_ ? kLsrDataReady : 0) | (overrun_ ? kLsrOverrun : 0) |
                                                   (holdingEmpty ? kLsrTransmitHoldingEmpty : 0) |
@@ -116,6 +116,19 @@ void SerialUart::Deliver(uint8_t byte) {
     if (dataReady_) overrun_ = true;
     receiveBuffer_ = byte & WordMask();
     dataReady_ = true;
+    ++receivedCount_;
+}
+
+std::optional<uint64_t> SerialUart::NextReceiveAt() const {
+    if (LoopBack() || waitingStart_ == waitingEnd_) return std::nullopt;
+    return received_.NextTake(foundAt_);
+}
+
+bool SerialUart::TransmitHoldingEmpty(uint64_t cycle) { return FlushHeldByte() && cycle >= transmitted_.LastTaken(); }
+
+std::optional<uint64_t> SerialUart::TransmitHoldingEmptiesAt() const {
+    if (holding_) return std::nullopt;
+    return transmitted_.LastTaken();
 }
 
 bool SerialUart::RefillWaiting() {

@@ -1,13 +1,15 @@
 // A software 8250-compatible UART in front of a host serial line. The register
 // semantics are the chip's: a one-byte receive buffer with data ready and
 // overrun, a transmit holding register before the shift register, line control
-// with divisor access, modem control with loop-back and modem status. No
-// interrupts are ever raised. Every access is made at an emulated time, the
+// with divisor access, modem control with loop-back and modem status. It raises
+// no interrupts itself: it tells when its registers fill and empty, which the
+// card in front of it turns into its own. Every access is made at an emulated time, the
 // machine's cycle count, which the line's character times are counted in.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "pc/serial_line_timing.h"
 #include "pc/serial_port_line.h"
@@ -59,8 +61,19 @@ public:
     // Cycles one character of the current format takes on the line.
     uint64_t CharacterCycles() const { return a2::CharacterCycles(Format()); }
 
-private:
+    // Brings in the bytes the line has taken by `cycle`, looking at the host
+    // as a register access would.
     void ServiceReceiver(uint64_t cycle);
+    // Bytes that have entered the receive buffer since the UART was made.
+    uint64_t ReceivedCount() const { return receivedCount_; }
+    // When the line takes the next byte waiting from the host; none: none waits.
+    std::optional<uint64_t> NextReceiveAt() const;
+    // Whether the transmit holding register is empty at `cycle`.
+    bool TransmitHoldingEmpty(uint64_t cycle);
+    // When it empties, unless the host still holds its byte.
+    std::optional<uint64_t> TransmitHoldingEmptiesAt() const;
+
+private:
     void Deliver(uint8_t byte);
     bool RefillWaiting();
     void Transmit(uint8_t byte, uint64_t cycle);
@@ -88,6 +101,7 @@ private:
     uint8_t receiveBuffer_ = 0;
     bool dataReady_ = false;
     bool overrun_ = false;
+    uint64_t receivedCount_ = 0;
     LineDirection received_;
     uint64_t foundAt_ = 0;       // the cycle the waiting bytes were found at
     uint64_t nextHostLook_ = 0;  // when the host is next asked for bytes

@@ -37,7 +37,8 @@ struct HeldHiresStores {
 };
 
 struct VideoState {
-    uint8_t displayState = 0xE1;  // DisplayState: graphics, page 1, lo-res, full screen
+    static constexpr uint8_t kStartDisplayState = 0xE1;  // graphics, page 1, lo-res, full screen
+    uint8_t displayState = kStartDisplayState;  // DisplayState
     // The segment of the screen memory every picture is drawn into: $A000 on the
     // EGA, $B800 on the CGA.
     uint16_t screenSegment = 0;

@@ -46,13 +46,13 @@ private:
 
 }  // namespace
 
-std::unique_ptr<SdlAudio> SdlAudio::Open() {
+std::unique_ptr<SdlAudio> SdlAudio::Open(CycleSound& card, std::string& error) {
     QuietStandardError quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return error = SDL_GetError(), nullptr;
     SDL_AudioSpec wanted{}, obtained{};
     wanted.freq = kSampleRate;
     wanted.format = AUDIO_S16SYS;
-    wanted.channels = 1;
+    wanted.channels = 2;  // the card's two chips left and right; the speaker in both
     wanted.samples = kBufferFrames;
     wanted.callback = Callback;
     std::unique_ptr<SdlAudio> audio(new SdlAudio);
@@ -62,11 +62,12 @@ std::unique_ptr<SdlAudio> SdlAudio::Open() {
     audio->device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
                                          SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
     if (audio->device_ == 0) {
+        error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     double bufferSeconds = static_cast<double>(obtained.samples) / obtained.freq;
-    audio->renderer_ = std::make_unique<SpeakerRenderer>(obtained.freq, bufferSeconds + kJitterSeconds);
+    audio->renderer_ = std::make_unique<SpeakerRenderer>(obtained.freq, bufferSeconds + kJitterSeconds, &card);
     audio->longestWait_ = std::chrono::duration_cast<std::chrono::microseconds>(
         std::chrono::duration<double>(bufferSeconds / kWaitDivisor));
     SDL_PauseAudioDevice(audio->device_, 0);
@@ -84,7 +85,7 @@ SdlAudio::~SdlAudio() {
 
 void SdlAudio::Callback(void* self, Uint8* stream, int length) {
     auto* audio = static_cast<SdlAudio*>(self);
-    int frames = length / static_cast<int>(sizeof(int16_t));
+    int frames = length / static_cast<int>(sizeof(int16_t) * audio->renderer_->Channels());
     auto until = std::chrono::steady_clock::now() + audio->longestWait_;
     while (!audio->renderer_->Ready(frames) && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(kWaitStep);

@@ -1,11 +1,13 @@
-// The Apple speaker through SDL audio: toggles carry their emulated cycle and
-// are rendered in the audio callback, which waits a little for an emulation
-// that has not yet run as far as the device wants sound.
+// The Apple speaker and a sound card's chips through SDL audio, in stereo:
+// toggles and chip writes carry their emulated cycle and are rendered in the
+// audio callback, which waits a little for an emulation that has not yet run
+// as far as the device wants sound.
 #pragma once
 #include <SDL.h>
 
 #include <chrono>
 #include <memory>
+#include <string>
 
 #include "core/speaker_sink.h"
 #include "host/speaker_renderer.h"
@@ -14,8 +16,9 @@ namespace a2 {
 
 class SdlAudio {
 public:
-    // Opens the default audio output; nullptr when there is none.
-    static std::unique_ptr<SdlAudio> Open();
+    // Opens the default audio output, in stereo with the card's sound (it must
+    // outlive the device); nullptr, with SDL's reason in error, when there is none.
+    static std::unique_ptr<SdlAudio> Open(CycleSound& card, std::string& error);
     // Plays out the toggles not yet heard, then closes the device.
     ~SdlAudio();
     SdlAudio(const SdlAudio&) = delete;

@@ -5,6 +5,7 @@
 #include "core/host_interrupts.h"
 #include "pc/display_adapter.h"
 #include "host/png_writer.h"
+#include "window/key_help.h"
 #include "window/renderer_choice.h"
 #include "window/window_screenshot.h"
 
@@ -71,12 +72,38 @@ std::unique_ptr<Window> Window::Open(Machine& m, DisplayAdapter& adapter, int sc
 
 Window::~Window() {
     if (texture_) SDL_DestroyTexture(texture_);
+    if (keyHelp_) SDL_DestroyTexture(keyHelp_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
+
+void Window::ShowKeyHelp(bool shown) {
+    if (shown == keyHelpShown_) return;
+    keyHelpShown_ = shown;
+    windowChanged_ = true;
+}
+
+void Window::DrawKeyHelp(const SDL_Rect& picture) {
+    if (!keyHelp_) {
+        RgbFrame panel = KeyHelpPanel(WindowKeyLines());
+        keyHelp_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, panel.width,
+                                     panel.height);
+        if (!keyHelp_) return;
+        SDL_UpdateTexture(keyHelp_, nullptr, panel.pixels.data(), panel.width * 4);
+        SDL_SetTextureBlendMode(keyHelp_, SDL_BLENDMODE_BLEND);
+        keyHelpWidth_ = panel.width;
+        keyHelpHeight_ = panel.height;
+    }
+    // Whole multiples where they fit, so the characters stay sharp.
+    double scale = std::min(static_cast<double>(picture.w) / keyHelpWidth_, static_cast<double>(picture.h) / keyHelpHeight_);
+    if (scale >= 1) scale = static_cast<int>(scale);
+    int width = static_cast<int>(keyHelpWidth_ * scale), height = static_cast<int>(keyHelpHeight_ * scale);
+    SDL_Rect target{picture.x + (picture.w - width) / 2, picture.y + (picture.h - height) / 2, width, height};
+    SDL_RenderCopy(renderer_, keyHelp_, nullptr, &target);
+}
 
 bool Window::SaveScreenshot(const std::string& path, std::string& error) const {
     if (frame_.pixels.empty()) return error = "no picture yet", false;
@@ -136,12 +163,11 @@ void Window::Present(uint64_t frame) {
     windowChanged_ = false;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    if (picture_ && texture_) {
-        int width = 0, height = 0;
-        SDL_GetRendererOutputSize(renderer_, &width, &height);
-        SDL_Rect target = PictureRect(width, height);
-        SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-    }
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    SDL_Rect target = PictureRect(width, height);
+    if (picture_ && texture_) SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    if (keyHelpShown_) DrawKeyHelp(target);
     SDL_RenderPresent(renderer_);
     ++presentedFrames_;
 }

@@ -1,6 +1,7 @@
 // The program's window: shows the display adapter's pictures, resizable, at
 // 4:3 with integer scaling where it fits; Alt+Enter toggles full screen and
-// closing the window asks the program to end. Runs on the main thread.
+// closing the window asks the program to end; F1's panel of keys can lie over
+// the picture. Runs on the main thread.
 #pragma once
 #include <SDL.h>
 
@@ -34,6 +35,8 @@ public:
     // press of Alt+Enter), focus, joysticks, the host input's own.
     void SetEventHandler(std::function<void(const SDL_Event&)> handler) { eventHandler_ = std::move(handler); }
     void SetTitle(const std::string& title);
+    // F1's panel of the window's keys over the picture, or not.
+    void ShowKeyHelp(bool shown);
 
     // Handles events and looks for a new picture about 60 times a second until ended.
     void Run(const std::atomic<bool>& ended);
@@ -59,12 +62,18 @@ private:
     void ToggleFullScreen();
     // Turns the picture into frame_ and the texture; false if it would draw what they hold.
     bool Render(const ScreenImage& picture, BlinkPhase phase);
+    // The key help panel over the picture's place, scaled as far as it fits.
+    void DrawKeyHelp(const SDL_Rect& picture);
 
     Machine& machine_;
     DisplayAdapter& adapter_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    SDL_Texture* keyHelp_ = nullptr;  // made when first shown
+    int keyHelpWidth_ = 0;
+    int keyHelpHeight_ = 0;
+    bool keyHelpShown_ = false;
     int textureWidth_ = 0;
     int textureHeight_ = 0;
     const ScreenImage* picture_ = nullptr;  // owned by the adapter's hand-off until the next one is taken

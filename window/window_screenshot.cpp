@@ -5,13 +5,18 @@
 namespace a2 {
 
 std::string ScreenshotFileName(std::time_t when, const std::filesystem::path& directory) {
+    return TimeStampedFileName(when, directory, ".png");
+}
+
+std::string TimeStampedFileName(std::time_t when, const std::filesystem::path& directory, const std::string& extension) {
     std::tm local{};
     localtime_r(&when, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "apple2-%Y%m%d-%H%M%S", &local);
-    std::string name = std::string(stamp) + ".png";
+    std::string name = std::string(stamp) + extension;
     std::error_code ignored;
-    for (int n = 2; std::filesystem::exists(directory / name, ignored); ++n) name = std::string(stamp) + "-" + std::to_string(n) + ".png";
+    for (int n = 2; std::filesystem::exists(directory / name, ignored); ++n)
+        name = std::string(stamp) + "-" + std::to_string(n) + extension;
     return name;
 }
 

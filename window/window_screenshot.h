@@ -12,6 +12,8 @@ namespace a2 {
 // "apple2-YYYYMMDD-HHMMSS.png" in local time; "-2", "-3" ... before ".png" when
 // directory already holds a file of that name.
 std::string ScreenshotFileName(std::time_t when, const std::filesystem::path& directory);
+// The same name with another extension (".a2s" for a saved state).
+std::string TimeStampedFileName(std::time_t when, const std::filesystem::path& directory, const std::string& extension);
 
 // Where F2 writes: the current directory, or pictures ($XDG_PICTURES_DIR, may
 // be null) when the current one cannot be written and pictures is absolute.

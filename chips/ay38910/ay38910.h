@@ -8,6 +8,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/state_stream.h"
+
 namespace a2 {
 
 class Ay38910 {
@@ -47,6 +49,12 @@ public:
     // The 4-bit level each channel's converter has now (0 while it is gated off).
     uint8_t ChannelLevel(int channel) const;
     uint8_t EnvelopeLevel() const { return static_cast<uint8_t>(attack_ ? step_ : 15 - step_); }
+
+    // The registers, the bus latch and the generators where they stand
+    // (ay38910_state.cpp). Load decodes into this chip and throws StateError
+    // for what no chip could hold: load into a copy.
+    void Save(StateWriter& out) const;
+    void Load(StateReader& in);
 
 private:
     void Step();

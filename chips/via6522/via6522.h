@@ -10,6 +10,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/state_stream.h"
+
 namespace a2 {
 
 class Via6522 {
@@ -45,6 +47,12 @@ public:
     // The cycle from which IRQ is low (an enabled flag set) if no further
     // access comes: in the past when it is low already, kNever when it stays high.
     uint64_t IrqFrom() const;
+
+    // Every register, both timers where they stand and the IRQ output
+    // (via6522_state.cpp). Load decodes into this chip and throws StateError
+    // for what no chip could hold: load into a copy.
+    void Save(StateWriter& out) const;
+    void Load(StateReader& in);
 
 private:
     // A down-counter of 16 bits, with the 17th state between $0000 and the

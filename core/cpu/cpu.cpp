@@ -9,6 +9,7 @@
 #include "core/cpu/cpu_escapes.h"
 #include "core/cpu/instruction_bytes.h"
 #include "core/cpu/instruction_log.h"
+#include "core/irq_line.h"
 #include "core/machine.h"
 #include "core/cpu/nmos_tables.h"
 #include "core/cpu/status_tables.h"
@@ -23,6 +24,7 @@ void CpuReset(Machine& m) {
     c.stopped = c.waiting = false;
     c.attention.fetch_and(static_cast<uint8_t>(~kCpuAttention));
     c.pc = static_cast<uint16_t>(m.memory.apple[0xFFFC] | (m.memory.apple[0xFFFD] << 8));
+    m.irq.watching = false;
 }
 
 void FetchNextInstruction(Machine& m) {
@@ -417,6 +419,15 @@ void RunLoop(Machine& m) {
             if (f.modes & kFlagD) [[unlikely]]
                 --budget;
     };
+    // CLI, PLP and RTI may unmask a line that is held low: it is looked at
+    // after them. Nothing happens while no card holds it.
+    auto irqMaskMayChange = [&](uint8_t opcode) A2_LAMBDA_INLINE {
+        if (m.irq.earliest != IrqLine::kNever) [[unlikely]] {
+            cpu.budget = budget;
+            IrqMaskChanged(m, opcode, f.Pack(), cpu.Cycles());
+            budget = cpu.budget;
+        }
+    };
     auto skip = [&](int bytes) A2_LAMBDA_INLINE { pc += bytes; };
 
     // No routine needs the opcode it was dispatched for, so no register holds it.
@@ -606,7 +617,7 @@ TXS: s = x; NextInstruction(0x9A);
     // Flags.
 CLC: f.carry = 0; NextInstruction(0x18);
 SEC: f.carry = 1; NextInstruction(0x38);
-CLI: f.modes &= ~kFlagI; NextInstruction(0x58);
+CLI: irqMaskMayChange(0x58); f.modes &= ~kFlagI; NextInstruction(0x58);
 SEI: f.modes |= kFlagI; NextInstruction(0x78);
 CLV: f.overflow = 0; NextInstruction(0xB8);
 CLD: f.modes &= ~kFlagD; NextInstruction(0xD8);
@@ -639,7 +650,7 @@ BRK:
     f.modes |= kFlagI;
     pc = WordAt(mem, 0xFFFE);
     NextFromProgramCounter(0x00);
-RTI: pullStatus(); pc = pullWord(); NextFromProgramCounter(0x40);
+RTI: irqMaskMayChange(0x40); pullStatus(); pc = pullWord(); NextFromProgramCounter(0x40);
 
     // Stack.
 PHA: push(a); NextInstruction(0x48);
@@ -649,7 +660,7 @@ PHP: push(StatusOutTable[f.Pack() | kAttentionBit]); NextInstruction(0x08);
 PLA: a = pull(); f.SetNZ(a); NextInstruction(0x68);
 PLX: x = pull(); f.SetNZ(x); NextInstruction(0xFA);
 PLY: y = pull(); f.SetNZ(y); NextInstruction(0x7A);
-PLP: pullStatus(); NextInstruction(0x28);
+PLP: irqMaskMayChange(0x28); pullStatus(); NextInstruction(0x28);
 
     // Zero-page bit instructions, or no-operations of 2 (RMB, SMB) and 4 bytes (BBR,
     // BBS) without CpuModeEnhanced; one routine for each bit, so that no routine
@@ -745,8 +756,8 @@ HOST:
     // The chips' own routines. PHP and BRK push B as 1; B is no flag of theirs,
     // so PLP and RTI leave it clear.
 PHP_chip: push(StatusOutTable[f.Pack() | kAttentionBit | kFlagB]); NextInstruction(0x08);
-PLP_chip: pullStatus(); f.modes &= ~kFlagB; NextInstruction(0x28);
-RTI_chip: pullStatus(); f.modes &= ~kFlagB; pc = pullWord(); NextFromProgramCounter(0x40);
+PLP_chip: irqMaskMayChange(0x28); pullStatus(); f.modes &= ~kFlagB; NextInstruction(0x28);
+RTI_chip: irqMaskMayChange(0x40); pullStatus(); f.modes &= ~kFlagB; pc = pullWord(); NextFromProgramCounter(0x40);
     // The 65C02 clears D on BRK (and on every interrupt).
 BRK_65C02:
     pushWord(static_cast<uint16_t>(pc + 1));
@@ -763,28 +774,22 @@ NOP2_4: NextAfter(4, 1, false);
 NOP3_4: NextAfter(4, 2, false);
 NOP3_8: NextAfter(8, 2, false);
 
-    // STP (65C02) and JAM (6502) stop the processor until a reset. It stays on the
-    // opcode, letting emulated time run on to each deadline; the first time, the
-    // debugger shows the stop.
+    // STP (65C02) and JAM (6502) stop the processor until a reset; WAI waits for
+    // the interrupt line (core/cpu/cpu_escapes.h). Both stand on their opcode
+    // while emulated time runs on, and run again after each attention pass.
 STOP:
-    --pc;
-    if (!cpu.stopped) {
-        cpu.stopped = true;
-        cpu.budget = budget;
-        ProcessorStopped(m);
-    }
-    budget = -1;
-    goto attentionPass;
-
-    // WAI: the host sleeps until the wait ends (see WaitForInterrupt); while it
-    // lasts the WAI runs again after each attention pass.
-WAI:
-    cpu.waiting = true;
     storeRegisters();
-    WaitForInterrupt(m);
+    StopProcessor(m);
     loadRegisters();
-    if (cpu.waiting) --pc;
-    budget = -1;
+    goto attentionPass;
+WAI:
+    storeRegisters();
+    if (!WaitForInterrupt(m)) {
+        // The line is low: on past the WAI, whose next boundary looks at it.
+        loadRegisters();
+        NextAfter(3, 0, false);
+    }
+    loadRegisters();
     goto attentionPass;
 
     // The NMOS 6502. Its read-modify-write instructions write the old value back

@@ -63,8 +63,8 @@
 
 ; BRK: A, X, Y, P and S (as before the BRK) at ACC ... SPNT, and at PCL/PCH
 ; the address BRK pushed, the BRK's own plus two (past its signature byte);
-; then on through BRKV. No interrupt request reaches this machine; one that
-; did would go on through IRQV.
+; then on through BRKV. An interrupt request (B clear) goes on through IRQV
+; with A, X, Y untouched and the return address and P on the stack for RTI.
 irq_brk:
         sta ACC
         pla                     ; the status that BRK pushed

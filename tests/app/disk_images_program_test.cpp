@@ -52,6 +52,24 @@ TEST(DiskImagesProgram, ImageOnTheCommandLineTakesDriveOne) {
     EXPECT_EQ(dir.Read("Floppy6A.dsk"), untouched);
 }
 
+// The script's power cycle: memory cleared, the disk kept in drive 1 and
+// booted again from the reset vector; both starts counted on the disk.
+TEST(DiskImagesProgram, PowerCycleBootsTheDiskAgain) {
+    TempDirectory dir;
+    CopyDemoFiles(dir);
+    ProgramRun run = RunProgram(dir,
+                                "wait-screen \"DEMO DISK MENU\" 10000\n"
+                                "poke 6000 AA 55\n"
+                                "power-cycle\n"
+                                "expect-memory 6000 00 00\n"
+                                "wait-screen \"DEMO DISK MENU\" 10000\n"
+                                "quit\n",
+                                "");
+    EXPECT_EQ(run.status, 0) << run.standardError;
+    EXPECT_EQ(run.standardError, "");
+    EXPECT_EQ(dir.Read("Floppy6A.dsk")[kBootCounter], 2);
+}
+
 TEST(DiskImagesProgram, MissingNamedImageIsTold) {
     TempDirectory dir;
     CopyDemoFiles(dir, false);

@@ -55,8 +55,9 @@ TEST(ScriptParser, ReadsTheMemoryMachineAndTraceSteps) {
         "load my prog.bin@803 # the program\n"
         "reset\n"
         "trace on\n"
-        "trace off\n");
-    ASSERT_EQ(steps.size(), 10u);
+        "trace off\n"
+        "power-cycle\n");
+    ASSERT_EQ(steps.size(), 11u);
     EXPECT_EQ(steps[0].kind, ScriptStep::Kind::Hold);
     ASSERT_EQ(steps[0].chords.size(), 2u);
     EXPECT_EQ(steps[0].chords[0][0].code, 0x36);
@@ -78,6 +79,7 @@ TEST(ScriptParser, ReadsTheMemoryMachineAndTraceSteps) {
     EXPECT_EQ(steps[8].kind, ScriptStep::Kind::Trace);
     EXPECT_TRUE(steps[8].on);
     EXPECT_FALSE(steps[9].on);
+    EXPECT_EQ(steps[10].kind, ScriptStep::Kind::PowerCycle);
 }
 
 // The scan codes of each named key and chord, pressed and released.
@@ -153,6 +155,7 @@ TEST(ScriptParser, RejectsMalformedLinesWithTheirNumber) {
         {"load prog.bin\n", "line 1: load takes FILE@ADDR with a hexadecimal address"},
         {"load prog.bin@C000\n", "line 1: load takes an address below C000 (RAM ends at BFFF)"},
         {"reset now\n", "line 1: reset takes nothing"},
+        {"power-cycle 2\n", "line 1: power-cycle takes nothing"},
         {"trace\n", "line 1: trace takes on or off"},
     };
     for (const Case& c : cases) {
@@ -201,9 +204,21 @@ public:
         ++resets;
         return true;
     }
+    bool PowerCycle() override {
+        ++powerCycles;
+        return true;
+    }
     bool SetTrace(bool on) override {
         traces.push_back(on);
         return true;
+    }
+    bool SaveState(const std::string& path, std::string&) override {
+        states.push_back("save " + path);
+        return true;
+    }
+    bool LoadState(const std::string& path, std::string& error) override {
+        states.push_back("load " + path);
+        return loadRefusal.empty() || (error = loadRefusal, false);
     }
 
     std::vector<uint8_t> sent;
@@ -219,7 +234,10 @@ public:
     bool capsLock = true;
     std::vector<uint8_t> memory = std::vector<uint8_t>(0x10000, 0);
     int resets = 0;
+    int powerCycles = 0;
     std::vector<bool> traces;
+    std::vector<std::string> states;  // the state steps as the host got them
+    std::string loadRefusal;          // a load-state step fails with this
 };
 
 TEST(ScriptRunner, TypesWithTheShiftsThePcKeyboardNeeds) {
@@ -331,15 +349,17 @@ TEST(ScriptRunner, MemoryStepsAndTheMachineSteps) {
                          "load " + (dir.path() / "prog.bin").string() + "@301\n"
                          "load " + (dir.path() / "big.bin").string() + "@B000\n"
                          "reset\n"
+                         "power-cycle\n"
                          "trace on\n"
                          "trace off\n"
                          "expect-memory 300 A9 00 60\n";
     EXPECT_EQ(RunScript(Parse(script), host, failure), ScriptResult::Failed);
-    EXPECT_EQ(failure, "script line 8 (expect-memory 300 A9 00 60): memory holds A9 A9 01, expected A9 00 60");
+    EXPECT_EQ(failure, "script line 9 (expect-memory 300 A9 00 60): memory holds A9 A9 01, expected A9 00 60");
     EXPECT_EQ(host.memory[0x303], 0x60);
     EXPECT_EQ(host.memory[0xBFFF], 0x77);
     EXPECT_EQ(host.memory[0xC000], 0x00) << "a load stops at the end of RAM";
     EXPECT_EQ(host.resets, 1);
+    EXPECT_EQ(host.powerCycles, 1);
     EXPECT_EQ(host.traces, (std::vector<bool>{true, false}));
 
     // Sixteen bytes a line, each line after its address.
@@ -365,4 +385,24 @@ TEST(ScriptRunner, ScreenIsWrittenAsTwentyFiveLinesOfUtf8) {
 }
 
 }  // namespace
+// The state steps reach the host in order with their files; a refused load
+// fails the step with the host's reason and stops the script.
+TEST(ScriptRunner, StateStepsNameTheirFilesAndARefusedLoadFails) {
+    FakeHost host;
+    std::string failure;
+    EXPECT_EQ(RunScript(Parse("save-state a.a2s\nwait 5\nload-state b c.a2s\n"), host, failure), ScriptResult::Finished);
+    EXPECT_EQ(host.states, (std::vector<std::string>{"save a.a2s", "load b c.a2s"}));
+
+    FakeHost refusing;
+    refusing.loadRefusal = "s.a2s: the state was made with another Apple.ROM";
+    EXPECT_EQ(RunScript(Parse("load-state s.a2s\nsave-state t.a2s\n"), refusing, failure), ScriptResult::Failed);
+    EXPECT_EQ(failure, "script line 1 (load-state s.a2s): s.a2s: the state was made with another Apple.ROM");
+    EXPECT_EQ(refusing.states, (std::vector<std::string>{"load s.a2s"}));
+
+    std::string error;
+    std::vector<ScriptStep> steps;
+    EXPECT_FALSE(ParseScript("save-state\n", steps, error));
+    EXPECT_EQ(error, "line 1: save-state needs a file name");
+}
+
 }  // namespace a2

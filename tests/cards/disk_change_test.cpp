@@ -49,6 +49,31 @@ TEST_F(DiskChange, ImageThatCannotBeWrittenBackStays) {
     EXPECT_TRUE(Drive(0).HoldsUnwrittenData());
 }
 
+// A power cycle writes the disks back and keeps them in their drives, the
+// switches back at drive 1 in read mode.
+TEST_F(DiskChange, PowerOnWritesBackAndKeepsTheDisks) {
+    auto image = RandomBytes(test::kImage16Size, 10);
+    dir.Write("Floppy6A.dsk", RandomBytes(test::kImage16Size, 11));
+    dir.Write("Floppy6B.dsk", image);
+    Install(6);
+    Read(kSwitchDrive2);
+    SeekTracks(3);
+    auto sector = RandomBytes(256, 12);
+    WriteSector(0, sector);
+    Read(kSwitchLoadLatch);
+    Write(kSwitchWriteMode, 0xFF);
+
+    PowerOnFloppyControllers(m);
+    std::copy(sector.begin(), sector.end(), image.begin() + 3 * 4096);
+    EXPECT_EQ(ImageBytes("Floppy6B.dsk"), image);
+    EXPECT_EQ(Controller().currentDrive, 0);
+    for (int drive : {0, 1}) {
+        EXPECT_TRUE(Drive(drive).Has(kDiskPresent)) << drive;
+        EXPECT_FALSE(Drive(drive).Has(kWriteMode)) << drive;
+    }
+    EXPECT_EQ(Drive(1).headPosition, 6) << "the head stays where it was";
+}
+
 TEST_F(DiskChange, FileInTheOtherDriveIsRefused) {
     dir.Write("Floppy6A.dsk", RandomBytes(test::kImage16Size, 8));
     dir.Write("Floppy6B.dsk", RandomBytes(test::kImage16Size, 9));

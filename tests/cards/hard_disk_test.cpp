@@ -187,6 +187,25 @@ TEST_F(HardDisk, BlocksRoundTripThroughTheFile) {
     }
 }
 
+// A power cycle leaves the image in its drive and the registers as at start:
+// the data pointer at the buffer's start, no unit, no block.
+TEST_F(HardDisk, PowerOnKeepsTheImageAndClearsTheRegisters) {
+    std::vector<uint8_t> file = RandomBytes(800 * 512, 9);
+    dir.Write("disk.hdv", file);
+    ASSERT_EQ(Start("disk.hdv"), "");
+    std::vector<uint8_t> read;
+    EXPECT_EQ(Call(kBlockRead, 1, 5, &read), 0x28) << "drive 2 is empty: no device connected";
+    ASSERT_EQ(Call(kBlockRead, 0, 5, &read), kBlockDone);
+    PowerOnHardDisks(m);
+    EXPECT_EQ(Card().command, 0);
+    EXPECT_EQ(Card().unit, 0);
+    EXPECT_EQ(Card().block, 0);
+    EXPECT_EQ(Card().pointer, 0);
+    EXPECT_EQ(Count(), 800) << "the image is still in drive 1";
+    ASSERT_EQ(Call(kBlockRead, 0, 7, &read), kBlockDone);
+    EXPECT_TRUE(std::equal(read.begin(), read.end(), file.begin() + 7 * 512));
+}
+
 // The largest image, 65,535 blocks (32 MB less a block): its last block. One
 // more block is beyond what ProDOS counts: that image is read but not written.
 TEST_F(HardDisk, LargestImageAndItsLastBlock) {

@@ -26,8 +26,8 @@ protected:
             if (run.Holds(slot, kDeviceLanguage)) std::memset(a2::LanguageCard(m, slot).ram, 0, kLanguageCardRamSize);
     }
     uint8_t Switch(int x, int slot = 0) { return ReadMemory(m, static_cast<uint16_t>(0xC080 + 16 * slot + x)); }
-    void Switches(std::initializer_list<int> xs) {
-        for (int x : xs) Switch(x);
+    void Switches(std::initializer_list<int> xs, int slot = 0) {
+        for (int x : xs) Switch(x, slot);
     }
     bool ShowsRom() {
         for (int address : {0xD000, 0xD7FF, 0xDFFF, 0xE000, 0xF123, 0xFFFF})
@@ -192,6 +192,27 @@ TEST_F(OneLanguageCard, TheResetVectorComesFromTheRomWhenTheRamWasShown) {
     ResetEvent(m);
     uint16_t vector = static_cast<uint16_t>(SystemRomByte(0xFFFC) | SystemRomByte(0xFFFD) << 8);
     EXPECT_EQ(m.cpu.pc, static_cast<uint16_t>(vector + 1)) << "fetched past the first opcode of the ROM's target";
+}
+
+// A power cycle: both cards hold the system ROM again in every bank and half,
+// the ROM is shown, and writes reach no card until the switches ask again.
+TEST_F(LanguageCard, PowerOnReloadsEveryCardWithTheRom) {
+    Switches({3, 3, 0xB, 0xB});
+    WriteMemory(m, 0xD000, 0x11);
+    Switches({3, 3}, 3);
+    WriteMemory(m, 0xE000, 0x33);
+    PowerOnLanguageCards(m);
+    EXPECT_TRUE(ShowsRom());
+    for (int slot : {0, 3}) {
+        const uint8_t* ram = a2::LanguageCard(m, slot).ram;
+        for (int half : {0x0000, 0x4000}) {
+            for (int bank : {0x0000, 0x1000}) EXPECT_EQ(ram[half + bank], SystemRomByte(0xD000)) << slot;
+            EXPECT_EQ(ram[half + 0x2000], SystemRomByte(0xE000)) << slot;
+        }
+    }
+    WriteMemory(m, 0xD000, 0x00);
+    Switch(0);
+    EXPECT_EQ(ReadMemory(m, 0xD000), SystemRomByte(0xD000)) << "the write reached no card";
 }
 
 TEST_F(LanguageCard, RomPageOfItsSlotIsRam) {

@@ -37,7 +37,7 @@ TEST_F(SerialCard, DefaultCardInSlotOneTakesComOneWithItsDefaults) {
     EXPECT_EQ(M().slots.expansionRomOwner, 1);
     EXPECT_EQ(Read(0xC150), rom[0x750]);
     EXPECT_EQ(Read(kControl), 0x08);
-    EXPECT_EQ(Read(kCommand), 0x09);
+    EXPECT_EQ(Read(kCommand), 0x0B);
     EXPECT_EQ(Divisor(0), 96) << "1200 baud";
     EXPECT_EQ(UartRead(0, kUartLineControl), 0x03) << "8 data bits, 1 stop bit, no parity";
     EXPECT_EQ(UartRead(0, kUartModemControl), kMcrDtr | kMcrRts);
@@ -50,7 +50,7 @@ TEST_F(SerialCard, OtherRegistersReadTheirOwnNumberAndIgnoreWrites) {
     for (int x : {0, 1, 2, 3, 4, 5, 6, 7, 9, 0xC, 0xD, 0xE, 0xF}) Write(0xC090 + x, 0xFF);  // $9: programmed reset
     Write(0xC800, 0x55);
     Write(0xC100, 0x55);
-    EXPECT_EQ(Read(kCommand), 0x09);
+    EXPECT_EQ(Read(kCommand), 0x0B);
     EXPECT_EQ(Read(kControl), 0x08);
     EXPECT_EQ(Read(0xC800), SerialRomImage()[0]);
     EXPECT_EQ(Read(0xC100), SerialRomImage()[0x700]);
@@ -184,14 +184,14 @@ TEST_F(SerialCard, LengthStopAndParityProgramTheLineControl) {
         uint8_t lineControl;
     };
     const Case cases[] = {
-        {"LENGTH = 7\nSTOP = 2\nPARITY = EVEN\n", 0xA8, 0x69, 0x1E},
-        {"LENGTH = 5\n", 0x68, 0x09, 0x00},
-        {"LENGTH = 6\nSTOP = 1\n", 0x48, 0x09, 0x01},
-        {"L=8\nS=2\n", 0x88, 0x09, 0x07},
-        {"PARITY = ODD\n", 0x08, 0x29, 0x0B},
-        {"PA = M\n", 0x08, 0xA9, 0x2B},
-        {"PARITY = SPACE\n", 0x08, 0xE9, 0x3B},
-        {"PARITY = EVEN\nPARITY = N\n", 0x08, 0x09, 0x03},
+        {"LENGTH = 7\nSTOP = 2\nPARITY = EVEN\n", 0xA8, 0x6B, 0x1E},
+        {"LENGTH = 5\n", 0x68, 0x0B, 0x00},
+        {"LENGTH = 6\nSTOP = 1\n", 0x48, 0x0B, 0x01},
+        {"L=8\nS=2\n", 0x88, 0x0B, 0x07},
+        {"PARITY = ODD\n", 0x08, 0x2B, 0x0B},
+        {"PA = M\n", 0x08, 0xAB, 0x2B},
+        {"PARITY = SPACE\n", 0x08, 0xEB, 0x3B},
+        {"PARITY = EVEN\nPARITY = N\n", 0x08, 0x0B, 0x03},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(Configured(std::string("[SLOT 1]\nTYPE = SERIAL\n") + c.keys));

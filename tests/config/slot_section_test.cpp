@@ -109,7 +109,9 @@ TEST(SlotSection, EveryDeviceTypeKeyword) {
     } cases[] = {{"EMPTY", kDeviceEmpty},
                  {"LANGUAGE", kDeviceLanguage},
                  {"CARTRIDGE", kDeviceCartridge},
-                 {"HARDDISK", kDeviceHardDisk}};
+                 {"HARDDISK", kDeviceHardDisk},
+                 {"MOCKINGBOARD", kDeviceMockingboard},
+                 {"mock", kDeviceMockingboard}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keyword);
         ConfiguredMachine run;

@@ -1,9 +1,11 @@
 // Execute breakpoints cost nothing while the program runs in other pages: the
 // check sees a page only once the PC enters it. Entered once, after millions of
 // instructions elsewhere, by every way a program can get there, the breakpoint
-// still stops at the first instruction there.
+// still stops at the first instruction there. Memory breakpoints are held to
+// the same: a page accessed once stops before its access.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,84 @@ TEST(BreakpointPages, APageEnteredOnceAfterMillionsOfInstructionsElsewhereStopsA
         r.Command(c.breakpoint, c.breakpoint);
         r.Command("X", c.stopsAt);
         EXPECT_EQ(r.m.Ram()[0xF0], 0) << "stopped before the count ran out";
+    }
+}
+
+// A memory breakpoint stops before the instruction that would make the access,
+// the registers and memory as they were before it, on the first access to its
+// page after millions of instructions elsewhere, by every addressing mode that
+// reaches memory outside zero page and the stack. A jump reads its target, an
+// immediate operand its own byte: those stop as a read does.
+struct MemoryCase {
+    const char* name;
+    std::vector<uint8_t> program;  // the access is the last instruction of the way in
+    const char* breakpoint;
+    const char* stopsAt;
+    const char* registers;  // as before the access
+    uint16_t watched;
+    uint8_t before;  // the watched byte, untouched
+};
+
+void ExpectRegisters(RunningMachine& r, const std::string& registers) {
+    std::istringstream words(registers);
+    for (std::string word; words >> word;) EXPECT_TRUE(r.Shows(word)) << word << "\n" << r.ScreenLines();
+}
+
+TEST(BreakpointPages, AMemoryBreakpointOnAPageTouchedOnceStopsBeforeTheAccess) {
+    // $F2/$F3 and $F4/$F5 point at $3000 and $3005 for the indirect modes.
+    auto withPointers = [](std::initializer_list<uint8_t> access) {
+        std::vector<uint8_t> wayIn = {0xA9, 0x00, 0x85, 0xF2, 0xA9, 0x30, 0x85, 0xF3, 0xA9,
+                                      0x05, 0x85, 0xF4, 0xA9, 0x30, 0x85, 0xF5, 0xA9, 0x10};
+        wayIn.insert(wayIn.end(), access);
+        return Program(wayIn, 0);
+    };
+    const MemoryCase cases[] = {
+        {"LDA abs, read", Program({0xAD, 0x05, 0x30}, 0), "BP 3005 R", "PC=1012", "ACC=10 X=00 Y=00", 0x3005, 0},
+        {"STA abs,X, write", Program({0xA2, 0x05, 0x9D, 0x00, 0x30}, 0), "BP 3005 W", "PC=1014", "ACC=10 X=05 Y=00",
+         0x3005, 0},
+        {"ADC abs,Y, access", Program({0xA0, 0x05, 0x79, 0x00, 0x30}, 0), "BP 3005 A", "PC=1014",
+         "ACC=10 X=00 Y=05", 0x3005, 0},
+        {"INC abs, write", Program({0xEE, 0x05, 0x30}, 0), "BP 3005 W", "PC=1012", "ACC=10 X=00 Y=00", 0x3005, 0},
+        {"ASL abs,X, read", Program({0xA2, 0x05, 0x1E, 0x00, 0x30}, 0), "BP 3005 R", "PC=1014", "ACC=10 X=05 Y=00",
+         0x3005, 0},
+        {"LDA (zp),Y, read", withPointers({0xA0, 0x05, 0xB1, 0xF2}), "BP 3005 R", "PC=1026", "ACC=10 X=00 Y=05",
+         0x3005, 0},
+        {"STA (zp,X), write", withPointers({0xA2, 0x02, 0x81, 0xF2}), "BP 3005 W", "PC=1026", "ACC=10 X=02 Y=00",
+         0x3005, 0},
+        {"CMP (zp), access", withPointers({0xD2, 0xF4}), "BP 3005 A", "PC=1024", "ACC=10 X=00 Y=00", 0x3005, 0},
+        {"JMP abs, read", Program({0x4C, 0x05, 0x30}, 0), "BP 3005 R", "PC=1012", "ACC=10 X=00 Y=00", 0x3005, 0},
+        {"LDA #, read", Program({0x4C, 0x00, 0x20}, 0x2000, {0xA9, 0x99}), "BP 2001 R", "PC=2000",
+         "ACC=10 X=00 Y=00", 0x2001, 0x99},
+    };
+    for (const MemoryCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunningMachine r(kStart, c.program);
+        r.ExpectScreen("PC=1000");
+        r.Command(c.breakpoint, c.breakpoint);
+        r.Command("X", c.stopsAt);
+        ExpectRegisters(r, c.registers);
+        EXPECT_EQ(r.m.Ram()[0xF0], 0) << "the count ran out first";
+        EXPECT_EQ(r.m.Ram()[c.watched], c.before) << "the access has not been made";
+    }
+}
+
+// The kind not asked for runs past it.
+TEST(BreakpointPages, AMemoryBreakpointOfAnotherKindLetsTheAccessRun) {
+    const MemoryCase cases[] = {
+        {"STA abs, read", Program({0xA9, 0x77, 0x8D, 0x05, 0x30, 0x4C, 0x05, 0x20}, 0), "BP 3005 R", "PC=2005",
+         "ACC=77", 0x3005, 0x77},
+        {"LDA abs, write", Program({0xAD, 0x05, 0x30, 0x4C, 0x05, 0x20}, 0), "BP 3005 W", "PC=2005", "ACC=00",
+         0x3005, 0},
+    };
+    for (const MemoryCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunningMachine r(kStart, c.program);
+        r.ExpectScreen("PC=1000");
+        r.Command(c.breakpoint, c.breakpoint);
+        r.Command("BP 2005 E", "BP 2005 E");
+        r.Command("X", c.stopsAt);
+        ExpectRegisters(r, c.registers);
+        EXPECT_EQ(r.m.Ram()[c.watched], c.before);
     }
 }
 

@@ -105,6 +105,7 @@ TEST_F(DebuggerTest, OnAChipSoftwareBreakpointsPlantNothing) {
         ASSERT_EQ(m.debugger.executeList.count, 1);
         EXPECT_EQ(m.debugger.executeList.address[0], 0x0300);
         EXPECT_TRUE(m.attention.flags.load() & kEventBreakpoints);
+        EXPECT_TRUE(m.memory.codeWatch[0x03]) << "its page is watched";
         DisarmBreakpoints(m);
         EXPECT_EQ(m.Ram()[0x0300], 0xEA);
         r.flags = 0;

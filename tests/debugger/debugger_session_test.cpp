@@ -209,6 +209,20 @@ TEST(DebuggerSession, UndefinedOpcodeStopsAfterIt) {
     EXPECT_TRUE(r.Shows("PC=0802"));
 }
 
+TEST(DebuggerSession, AStoppedChipSaysSoWithThePcOnTheStop) {
+    // 0800 NOP, STP on the 65C02; NOP, JAM on the 6502.
+    for (auto [chip, stop] : {std::pair{CpuChip::W65C02, 0xDB}, {CpuChip::Nmos6502, 0x02}}) {
+        RunningMachine r(0x0800, {0xEA, static_cast<uint8_t>(stop), 0xEA}, chip);
+        r.ExpectScreen(kTitle);
+        EXPECT_TRUE(r.Shows("STP or JAM: stopped until a reset"));
+        EXPECT_TRUE(r.Shows("PC=0801"));
+    }
+    // The debugging processor's undefined $DB says nothing of the kind.
+    RunningMachine r(0x0800, {0xEA, 0xDB, 0xEA});
+    r.ExpectScreen(kTitle);
+    EXPECT_FALSE(r.Shows("stopped until a reset"));
+}
+
 TEST(DebuggerSession, FlipAndKeysDroppedWhileTheDebuggerHasControl) {
     RunningMachine r(0x0800, kLoop);
     Enter(r);

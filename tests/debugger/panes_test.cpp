@@ -1,6 +1,7 @@
 #include "debugger/panes.h"
 
 #include "core/io_page.h"
+#include "core/irq_line.h"
 #include "debugger/unassembler.h"
 #include "debugger_fixture.h"
 
@@ -16,6 +17,22 @@ TEST_F(DebuggerTest, PcLineAndRegisterLine) {
     DrawRegisterLine(m);
     EXPECT_EQ(PaneText(m.debugger.panes.pcLine), "  PC=1234 -------------------- SP=01FF");
     EXPECT_EQ(PaneText(m.debugger.panes.registerLine), "  ACC=80  X=0F  Y=F0 -- Flags NORBMIZC");
+}
+
+TEST_F(DebuggerTest, PcLineNamesTheSlotsThatHoldTheInterruptLine) {
+    m.debugger.snapshot = {0x1235, 0xEA, 0x80, 0x0F, 0xF0, 0, 0xFF};
+    uint64_t now = m.cpu.Cycles();
+    SetIrqSource(m, 4, now);
+    SetIrqSource(m, 2, now + 100);  // not yet low
+    DrawPcLine(m);
+    EXPECT_EQ(PaneText(m.debugger.panes.pcLine), "  PC=1234 -- IRQ 4 ----------- SP=01FF");
+    SetIrqSource(m, 7, 0);
+    DrawPcLine(m);
+    EXPECT_EQ(PaneText(m.debugger.panes.pcLine), "  PC=1234 -- IRQ 47 ---------- SP=01FF");
+    ReleaseIrqSource(m, 4);
+    ReleaseIrqSource(m, 7);
+    DrawPcLine(m);
+    EXPECT_EQ(PaneText(m.debugger.panes.pcLine), "  PC=1234 -------------------- SP=01FF");
 }
 
 TEST_F(DebuggerTest, FlagLettersShowSetAndClearInTheirColours) {

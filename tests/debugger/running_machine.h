@@ -8,6 +8,7 @@
 #include <cctype>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,8 +24,10 @@ namespace a2::testing {
 
 class RunningMachine {
 public:
-    // Starts the machine with program copied to address and run from there.
-    RunningMachine(uint16_t address, std::vector<uint8_t> program) {
+    // Starts the machine with program copied to address and run from there, on
+    // the processor given (the configuration's if none).
+    RunningMachine(uint16_t address, std::vector<uint8_t> program, std::optional<CpuChip> chip = std::nullopt) {
+        m.hostStart.cpuChip = chip;
         directory_.Write("Apple.ROM", std::vector<uint8_t>(0x3000, 0xEA));
         // Empty slots: the cards would want their own ROM images.
         std::string ini;

@@ -2,7 +2,8 @@
 // card, run by the emulator program with a terminal's end of the pseudo-terminal
 // as the far end: at the real speed (1 ms slices with sleeps between) as at the
 // highest, every byte arrives in order and every echo comes back, since the
-// line's character times count emulated cycles.
+// line's character times count emulated cycles. One receives in its interrupt
+// routine only, reached through the project's ROM.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -39,7 +40,11 @@ class SerialProgramSpeed : public ::testing::TestWithParam<Run> {
 protected:
     SerialProgramSpeed() {
         const auto& [program, baud, speed] = GetParam();
-        dir_.Write("Apple.ROM", test::IdleRom());
+        if (program == "serial_irq_receive")  // its handler is reached through the ROM's user vector
+            std::filesystem::copy_file(std::filesystem::path(APPLE2_BUILD_DIR) / "demo" / "Apple.ROM",
+                                       dir_.path() / "Apple.ROM");
+        else
+            dir_.Write("Apple.ROM", test::IdleRom());
         dir_.Write("Serial.ROM", test::SerialRomImage());
         dir_.Write("Apple.INI", std::string(test::kOtherSlotsEmpty) + "[CPU]\nTYPE = MIXED\n[SLOT 1]\nTYPE = SERIAL\nBAUD = " +
                                     baud + "\n");
@@ -74,7 +79,7 @@ protected:
 using SerialReceiver = SerialProgramSpeed;
 using SerialEcho = SerialProgramSpeed;
 
-TEST_P(SerialReceiver, ReadingEveryFiveHundredCyclesGetsEveryByteOfABurstInOrder) {
+TEST_P(SerialReceiver, GetsEveryByteOfABurstInOrder) {
     TestPipe notices;
     ASSERT_NO_FATAL_FAILURE(Start(notices));
     peer_->Send(Burst());
@@ -103,6 +108,10 @@ std::string RunName(const ::testing::TestParamInfo<Run>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Speeds, SerialReceiver,
                          ::testing::Combine(::testing::Values("serial_receive"s), ::testing::Values("9600"s, "19200"s),
+                                            ::testing::Values("real"s, "max"s)),
+                         RunName);
+INSTANTIATE_TEST_SUITE_P(Interrupts, SerialReceiver,
+                         ::testing::Combine(::testing::Values("serial_irq_receive"s), ::testing::Values("9600"s, "19200"s),
                                             ::testing::Values("real"s, "max"s)),
                          RunName);
 INSTANTIATE_TEST_SUITE_P(Speeds, SerialEcho,

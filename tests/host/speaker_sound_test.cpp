@@ -24,10 +24,16 @@ constexpr int kRate = 48000;
 constexpr int kToggles = 1760;
 constexpr double kToneHz = 1'020'484.0 / 2 / 1160;  // 439.9
 
+// The left channel of the stereo stream; the speaker is the same in both.
 std::vector<int16_t> Samples(const std::string& bytes) {
-    std::vector<int16_t> samples(bytes.size() / 2);
-    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
-    return samples;
+    std::vector<int16_t> frames(bytes.size() / 2);
+    std::memcpy(frames.data(), bytes.data(), frames.size() * 2);
+    std::vector<int16_t> left;
+    for (size_t i = 0; i + 1 < frames.size(); i += 2) {
+        EXPECT_EQ(frames[i], frames[i + 1]) << i;
+        left.push_back(frames[i]);
+    }
+    return left;
 }
 
 // The speaker's flips: its steps, up and down by turns (a flip between two

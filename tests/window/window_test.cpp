@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "window/key_help.h"
 #include "window/renderer_choice.h"
 #include "tests/support/png_reader.h"
 #include "tests/support/temp_directory.h"
@@ -117,6 +118,49 @@ TEST_F(WindowTest, PresentsOnlyWhatChanges) {
     window->HandleEvents();
     window->Present(41);
     EXPECT_EQ(window->PresentedFrames(), 5u) << "the window lost its picture";
+}
+
+// F1's panel lies centred over the picture: its margin darkens the picture
+// behind, its glyphs are white, and the picture is whole again once it goes.
+TEST_F(WindowTest, KeyHelpPanelLiesOverThePictureUntilHidden) {
+    video.Switch({0xC050, 0xC056, 0xC052});  // full-screen lo-res
+    for (uint16_t a = 0x0400; a < 0x0800; ++a) video.Write(a, 0xFF);  // white blocks
+    PublishFrame(video.m);
+    window->Present();
+    SDL_Renderer* renderer = SDL_GetRenderer(window->Handle());
+    auto pixel = [renderer](int x, int y) {
+        uint32_t value = 0;
+        SDL_Rect one{x, y, 1, 1};
+        SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGB888, &value, 4);
+        return value & 0xFFFFFF;
+    };
+    const RgbFrame panel = KeyHelpPanel(WindowKeyLines());
+    const int left = (640 - panel.width) / 2, top = (480 - panel.height) / 2;  // at scale 1 in 640 x 480
+    const uint32_t white = pixel(left + 1, top + 1);
+    ASSERT_EQ(white, 0xFFFFFF);
+
+    window->ShowKeyHelp(true);
+    window->Present();
+    const uint32_t darkened = pixel(left + 1, top + 1);
+    EXPECT_LT(darkened & 0xFF, 0x40u) << "the margin lets a quarter of the picture through at most";
+    EXPECT_GT(darkened & 0xFF, 0x10u) << "but some";
+    EXPECT_EQ(pixel(left - 1, top - 1), white) << "outside the panel";
+    std::vector<uint32_t> shown(640 * 480);
+    ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, shown.data(), 640 * 4), 0);
+    int lit = 0, wrong = 0;
+    for (int y = 0; y < panel.height; ++y)
+        for (int x = 0; x < panel.width; ++x) {
+            bool glyph = panel.At(x, y) == kHelpText;
+            uint32_t value = shown[static_cast<size_t>(top + y) * 640 + left + x] & 0xFFFFFF;
+            lit += glyph;
+            wrong += glyph ? value != 0xFFFFFF : value != darkened;
+        }
+    EXPECT_EQ(wrong, 0) << "glyphs white, the rest darkened alike";
+    EXPECT_GT(lit, 0);
+
+    window->ShowKeyHelp(false);
+    window->Present();
+    EXPECT_EQ(pixel(left + 1, top + 1), white);
 }
 
 TEST(WindowRenderer, SoftwareRasterisersAreKnownByName) {

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "core/host_interrupts.h"
+#include "core/irq_line.h"
 #include "tests/core/cpu/chip_opcode_runner.h"
 
 namespace a2::test {
@@ -180,6 +181,62 @@ TEST_F(W65C02Opcodes, WaiWaitsUntilTheWaitEndsAndGoesOnAfterIt) {
     line.join();
     EXPECT_FALSE(m.cpu.waiting.load());
     EXPECT_EQ(CurrentInstructionAddress(m.cpu.pc), kProgram + 1) << "past the WAI";
+}
+
+TEST_F(W65C02Opcodes, AStoppedProcessorTakesNoInterrupt) {
+    m.attention.handlers[2] = [](Machine& machine) {
+        ClearEvent(machine, kEventDebugger);
+        machine.host.quitRequested = true;
+    };
+    Place(kProgram, {0xDB});
+    Place(0xFFFE, {0x00, 0x04});
+    SetStatus(0);
+    SetIrqSource(m, 4, m.cpu.Cycles() + 100);
+    Run(kProgram);
+    // Run on past the line's fall.
+    m.host.quitRequested = false;
+    uint64_t until = m.cpu.Cycles() + 2 * kCyclesPerTick;
+    m.attention.handlers[0] = [](Machine& machine) { machine.host.quitRequested = true; };
+    while (m.cpu.Cycles() < until) {
+        m.host.quitRequested = false;
+        RaiseEvent(m, kEventBreakpoints);
+        m.cpu.SetAttention();
+        RunInstructions(m);
+    }
+    EXPECT_EQ(StopAddress(), kProgram) << "still on the STP";
+    EXPECT_EQ(m.irq.taken, 0u);
+    ReleaseIrqSource(m, 4);
+}
+
+// A card pulling the interrupt line low ends the wait: with I set the processor
+// goes on after the WAI, with I clear it takes the interrupt, returning after
+// the WAI; emulated time runs on meanwhile.
+TEST_F(W65C02Opcodes, WaiEndsWhenACardPullsTheInterruptLineLow) {
+    m.attention.handlers[2] = [](Machine& machine) {
+        ClearEvent(machine, kEventDebugger);
+        machine.host.quitRequested = true;
+    };
+    for (bool masked : {true, false}) {
+        Place(kProgram, {0xCB, 0xEA, 0xDB});  // WAI, NOP, STP
+        Place(0x0400, {0xDB});               // the interrupt handler: STP
+        Place(0xFFFE, {0x00, 0x04});
+        m.cpu.stopped = false;
+        m.cpu.s = 0xFF;
+        SetStatus(masked ? kI : 0);
+        uint64_t low = m.cpu.Cycles() + 3 * kCyclesPerTick;
+        SetIrqSource(m, 4, low);
+        Run(kProgram);
+        EXPECT_FALSE(m.cpu.waiting.load()) << masked;
+        EXPECT_GE(m.cpu.Cycles(), low) << masked;
+        if (masked) {
+            EXPECT_EQ(StopAddress(), kProgram + 2) << "on after the WAI";
+        } else {
+            EXPECT_EQ(StopAddress(), 0x0400) << "the handler";
+            EXPECT_EQ(m.Ram()[0x01FF], 0x03);
+            EXPECT_EQ(m.Ram()[0x01FE], 0x01) << "it returns after the WAI";
+        }
+        ReleaseIrqSource(m, 4);
+    }
 }
 
 }  // namespace
