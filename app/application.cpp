@@ -207,6 +207,7 @@ private:
 
 int Run(const Options& options, Machine& machine) {
     QuitSignals signals(machine);
+    if (!signals.Failure().empty()) return ResourceFailure(signals.Failure());
     StandardOutput standardOutput(STDOUT_FILENO);
     machine.platform.console = &standardOutput;
     if (!ReadLoads(options, machine) || !ReadLabelFiles(options, machine) || !ReadDebugInfoFiles(options, machine))

@@ -8,7 +8,7 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <system_error>
+#include <cstring>
 
 #include "core/host_interrupts.h"
 
@@ -42,37 +42,45 @@ void IgnoreFileSizeSignal() {
     sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
-QuitSignals::QuitSignals(Machine& m) {
+QuitSignals::QuitSignals(Machine& m) : m_(m) {
     sigset_t set = QuitSet();
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
     signals_ = ::signalfd(-1, &set, SFD_CLOEXEC);
     stop_ = ::eventfd(0, EFD_CLOEXEC);
     arrived_ = ::eventfd(0, EFD_CLOEXEC);
-    try {
-        if (signals_ < 0 || stop_ < 0 || arrived_ < 0)
-            throw std::system_error(errno, std::generic_category(), "cannot watch the quit signals");
-        watcher_ = std::thread([this, &m] { Watch(m); });
-    } catch (...) {
+    if (signals_ < 0 || stop_ < 0 || arrived_ < 0)
+        error_ = errno;
+    else
+        error_ = pthread_create(&watcher_, nullptr, &QuitSignals::Watch, this);
+    started_ = error_ == 0;
+    if (!started_) {
         CloseAll({signals_, stop_, arrived_});
-        throw;
+        signals_ = stop_ = arrived_ = -1;
     }
 }
 
 QuitSignals::~QuitSignals() {
+    if (!started_) return;
     Notify(stop_);
-    watcher_.join();
+    pthread_join(watcher_, nullptr);
     CloseAll({signals_, stop_, arrived_});
 }
 
-void QuitSignals::Watch(Machine& m) {
+std::string QuitSignals::Failure() const {
+    if (started_) return {};
+    return std::string("cannot watch the quit signals: ") + std::strerror(error_);
+}
+
+void* QuitSignals::Watch(void* self) {
+    QuitSignals& q = *static_cast<QuitSignals*>(self);
     for (;;) {
-        pollfd fds[2] = {{signals_, POLLIN, 0}, {stop_, POLLIN, 0}};
+        pollfd fds[2] = {{q.signals_, POLLIN, 0}, {q.stop_, POLLIN, 0}};
         if (::poll(fds, 2, -1) < 0) continue;  // EINTR
-        if (fds[1].revents & POLLIN) return;
+        if (fds[1].revents & POLLIN) return nullptr;
         signalfd_siginfo info;
-        if ((fds[0].revents & POLLIN) && ::read(signals_, &info, sizeof info) == sizeof info) {
-            PostQuit(m);
-            Notify(arrived_);
+        if ((fds[0].revents & POLLIN) && ::read(q.signals_, &info, sizeof info) == sizeof info) {
+            PostQuit(q.m_);
+            Notify(q.arrived_);
         }
     }
 }

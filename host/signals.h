@@ -3,7 +3,9 @@
 // restored. They are watched from the very start, before anything that can
 // block, and the watcher wakes the moment one arrives.
 #pragma once
-#include <thread>
+#include <pthread.h>
+
+#include <string>
 
 namespace a2 {
 
@@ -17,7 +19,8 @@ class QuitSignals {
 public:
     // Blocks the signals in the calling thread and every thread started after it,
     // and from now on a signal asks m to quit; construct before starting any
-    // other thread. Throws std::system_error when the watcher cannot be set up.
+    // other thread. When the watcher cannot be set up, Failure() says why; it
+    // throws nothing, for a host short of memory has none left for an exception.
     explicit QuitSignals(Machine& m);
     ~QuitSignals();
     QuitSignals(const QuitSignals&) = delete;
@@ -27,13 +30,20 @@ public:
     // own outside the machine, such as reading a script from standard input.
     int ArrivedDescriptor() const { return arrived_; }
 
+    // Empty once the watcher runs.
+    std::string Failure() const;
+
 private:
-    void Watch(Machine& m);
+    static void* Watch(void* self);
+
+    Machine& m_;
 
     int signals_ = -1;  // a signalfd of the quit signals
     int stop_ = -1;     // an eventfd: the watcher ends
     int arrived_ = -1;  // an eventfd
-    std::thread watcher_;
+    int error_ = 0;     // errno of the failed setup
+    bool started_ = false;
+    pthread_t watcher_{};
 };
 
 }  // namespace a2
