@@ -338,11 +338,18 @@ TEST_F(WindowKeys, F3SavesShiftF3RestoresAltBackspaceRewinds) {
     EXPECT_TRUE(PumpUntilTitle("Apple ][ - restored apple2-")) << titles.back();
     EXPECT_EQ(marked(), 1);
 
-    // Two and a half emulated seconds on, a change, and a second back.
+    // Two and a half emulated seconds on, a change, and a second back. The
+    // machine, flat out, would take a state after the change if it ran on
+    // while the key is posted: it waits in the change until then.
     const uint64_t from = r.m.clock.cycles.load();
     ASSERT_TRUE(r.WaitFor([&] { return r.m.clock.cycles.load() > from + kCpuHz * 5 / 2; }));
-    mark(3);
+    std::promise<void> keyPosted;
+    PostHostTask(r.m, [posted = keyPosted.get_future().share()](Machine& m) {
+        m.Ram()[0x0380] = 3;
+        posted.wait();
+    });
     input.HandleEvent(Key(SDL_SCANCODE_BACKSPACE, KMOD_LALT));
+    keyPosted.set_value();
     EXPECT_TRUE(PumpUntilTitle("Apple ][ - rewound, ")) << titles.back();
     EXPECT_EQ(marked(), 1);
     std::filesystem::current_path(was);
