@@ -338,18 +338,23 @@ TEST_F(WindowKeys, F3SavesShiftF3RestoresAltBackspaceRewinds) {
     EXPECT_TRUE(PumpUntilTitle("Apple ][ - restored apple2-")) << titles.back();
     EXPECT_EQ(marked(), 1);
 
-    // Two and a half emulated seconds on, a change, and a second back. The
-    // machine, flat out, would take a state after the change if it ran on
-    // while the key is posted: it waits in the change until then.
+    // Two and a half emulated seconds on, a change, and a second back.
     const uint64_t from = r.m.clock.cycles.load();
     ASSERT_TRUE(r.WaitFor([&] { return r.m.clock.cycles.load() > from + kCpuHz * 5 / 2; }));
-    std::promise<void> keyPosted;
-    PostHostTask(r.m, [posted = keyPosted.get_future().share()](Machine& m) {
+    // The change and the key with no emulated time between them: at full speed
+    // half a second passes in a few milliseconds, and the clock could take a
+    // state holding the change. The machine waits in a task until the key's
+    // task is queued behind it.
+    std::promise<void> changed, keyQueued;
+    std::shared_future<void> queued = keyQueued.get_future().share();
+    PostHostTask(r.m, [&changed, queued](Machine& m) {
         m.Ram()[0x0380] = 3;
-        posted.wait();
+        changed.set_value();
+        queued.wait();
     });
+    changed.get_future().wait();
     input.HandleEvent(Key(SDL_SCANCODE_BACKSPACE, KMOD_LALT));
-    keyPosted.set_value();
+    keyQueued.set_value();
     EXPECT_TRUE(PumpUntilTitle("Apple ][ - rewound, ")) << titles.back();
     EXPECT_EQ(marked(), 1);
     std::filesystem::current_path(was);
