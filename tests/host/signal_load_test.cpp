@@ -115,12 +115,19 @@ TEST(SignalLoad, EightProgramsEndedAtRandomKeepWhatTheyWrote) {
         w.dir.Write("Floppy6A.dsk", Original(n));
         w.signalAfter = std::chrono::milliseconds(std::uniform_int_distribution<int>(300, 2500)(random));
     }
-    auto start = std::chrono::steady_clock::now();
     for (Writer& w : writers)
         w.process = std::make_unique<ProgramProcess>(
             w.dir.path(), "exec " + test::kApple2 +
                               " --headless --no-audio --com1 none --load routine.bin@800 --load writer.bin@A00"
                               " --load number.bin@F2 --run A00 >out.txt 2>err.txt </dev/null");
+    // The moments are counted from when every program has written its first
+    // sector: a signal before the program has started (a slow start under a
+    // sanitizer on a busy machine) would end it before it could take signals.
+    const auto startLimit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (Writer& w : writers)
+        while (w.dir.Read("out.txt").empty() && std::chrono::steady_clock::now() < startLimit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    auto start = std::chrono::steady_clock::now();
     std::vector<Writer*> bySignal;
     for (Writer& w : writers) bySignal.push_back(&w);
     std::sort(bySignal.begin(), bySignal.end(), [](Writer* a, Writer* b) { return a->signalAfter < b->signalAfter; });
