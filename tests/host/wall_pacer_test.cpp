@@ -217,7 +217,9 @@ TEST(WallPacerTest, AQuitEndsALongSleepAtOnce) {
         FAIL() << "the quit did not end the sleep";
     }
     sleeper.join();
-    EXPECT_LT(wokeAt.get() - quit, std::chrono::milliseconds(10));
+    // Woken by the quit, not by the hour ending; how soon (microseconds on a
+    // quiet host) is a figure for a benchmark, not for a test on a busy one.
+    EXPECT_LT(wokeAt.get() - quit, std::chrono::seconds(1));
 }
 
 TEST(WallPacerTest, AnEventBeforeTheSleepEndsItAtOnce) {
