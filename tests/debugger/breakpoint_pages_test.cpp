@@ -5,6 +5,7 @@
 // the same: a page accessed once stops before its access.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@ namespace {
 using testing::RunningMachine;
 
 constexpr uint16_t kStart = 0x0FFF;
+// The two million instructions under the debugger's checks take 1.4 s under
+// ThreadSanitizer alone, over five on a machine busy with other tests.
+constexpr std::chrono::seconds kRunLimit{30};
 
 // 0FFF: $0B stops in the debugger at $1000. $1000 counts down about two
 // million instructions in page $10, then the way in under test begins at $100E.
@@ -71,7 +75,7 @@ TEST(BreakpointPages, APageEnteredOnceAfterMillionsOfInstructionsElsewhereStopsA
         RunningMachine r(kStart, c.program);
         r.ExpectScreen("PC=1000");
         r.Command(c.breakpoint, c.breakpoint);
-        r.Command("X", c.stopsAt);
+        r.Command("X", c.stopsAt, kRunLimit);
         EXPECT_EQ(r.m.Ram()[0xF0], 0) << "stopped before the count ran out";
     }
 }
@@ -127,7 +131,7 @@ TEST(BreakpointPages, AMemoryBreakpointOnAPageTouchedOnceStopsBeforeTheAccess) {
         RunningMachine r(kStart, c.program);
         r.ExpectScreen("PC=1000");
         r.Command(c.breakpoint, c.breakpoint);
-        r.Command("X", c.stopsAt);
+        r.Command("X", c.stopsAt, kRunLimit);
         ExpectRegisters(r, c.registers);
         EXPECT_EQ(r.m.Ram()[0xF0], 0) << "the count ran out first";
         EXPECT_EQ(r.m.Ram()[c.watched], c.before) << "the access has not been made";
@@ -148,7 +152,7 @@ TEST(BreakpointPages, AMemoryBreakpointOfAnotherKindLetsTheAccessRun) {
         r.ExpectScreen("PC=1000");
         r.Command(c.breakpoint, c.breakpoint);
         r.Command("BP 2005 E", "BP 2005 E");
-        r.Command("X", c.stopsAt);
+        r.Command("X", c.stopsAt, kRunLimit);
         ExpectRegisters(r, c.registers);
         EXPECT_EQ(r.m.Ram()[c.watched], c.before);
     }

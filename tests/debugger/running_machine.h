@@ -89,14 +89,16 @@ public:
         }
     }
 
+    static constexpr std::chrono::milliseconds kWaitLimit{5000};
+
     // Types a command line and waits until text shows.
-    void Command(const std::string& line, const std::string& shows) {
+    void Command(const std::string& line, const std::string& shows, std::chrono::milliseconds limit = kWaitLimit) {
         Type(line + "\n");
-        ExpectScreen(shows);
+        ExpectScreen(shows, limit);
     }
 
-    void ExpectScreen(const std::string& text) {
-        EXPECT_TRUE(WaitFor([&] { return Shows(text); })) << "not shown: " << text << "\n" << ScreenLines();
+    void ExpectScreen(const std::string& text, std::chrono::milliseconds limit = kWaitLimit) {
+        EXPECT_TRUE(WaitFor([&] { return Shows(text); }, limit)) << "not shown: " << text << "\n" << ScreenLines();
     }
 
     // The 40 x 25 text screen as last published by the adapter.
@@ -119,10 +121,10 @@ public:
         return lines;
     }
 
-    // Waits until done() holds, for at most five seconds.
+    // Waits until done() holds, for at most the limit.
     template <typename Done>
-    bool WaitFor(Done done) const {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    bool WaitFor(Done done, std::chrono::milliseconds limit = kWaitLimit) const {
+        auto until = std::chrono::steady_clock::now() + limit;
         while (!done()) {
             if (ended_.load() || std::chrono::steady_clock::now() > until) return false;
             std::this_thread::sleep_for(std::chrono::microseconds(200));
