@@ -1,6 +1,7 @@
 // What the debugger's features cost a running program: emulation speed with an
 // execute breakpoint in a page the program never enters, with a memory
-// breakpoint on a page it never touches, with one in the loop's own page, and
+// breakpoint on a page it never touches, with one in the loop's own page, with a
+// memory breakpoint on the page the loop stores to, and
 // with the execution trace keeping the last million instructions or writing
 // every line to a file; each also as its ratio to the speed without any.
 #include <benchmark/benchmark.h>
@@ -24,16 +25,18 @@ namespace {
 
 constexpr uint16_t kProgram = 0x1000;
 constexpr uint16_t kUnreached = 0xFFF0;
-// LDY #$40; loop: LDX #0; inner: DEX; BNE inner; DEY; BNE loop; then $DB, an
-// undefined opcode whose debugger event ends the run.
-constexpr uint8_t kCountdown[] = {0xA0, 0x40, 0xA2, 0x00, 0xCA, 0xD0, 0xFD, 0x88, 0xD0, 0xF8, 0xDB};
-constexpr double kInstructionsPerRun = 2 + 0x40 * (1 + 256 * 2 + 2);
+// LDY #$40; loop: LDX #0; inner: LDA $2000,X; STA $2100,X; DEX; BNE inner;
+// DEY; BNE loop; then $DB, an undefined opcode whose debugger event ends the run.
+constexpr uint8_t kCountdown[] = {0xA0, 0x40, 0xA2, 0x00, 0xBD, 0x00, 0x20, 0x9D, 0x00, 0x21,
+                                  0xCA, 0xD0, 0xF7, 0x88, 0xD0, 0xF2, 0xDB};
+constexpr double kInstructionsPerRun = 2 + 0x40 * (1 + 256 * 4 + 2);
 
 enum Feature : int64_t {
     kNothing,
     kExecuteElsewhere,
     kExecuteInTheLoop,
     kMemoryElsewhere,
+    kMemoryInTheLoopsData,
     kTraceLast,
     kTraceFile,
 };
@@ -57,6 +60,8 @@ public:
             case kExecuteElsewhere: breakpoint(kExecuteBreakpoint, kUnreached, 0); break;
             case kExecuteInTheLoop: breakpoint(kExecuteBreakpoint, kProgram + 0x80, 0); break;
             case kMemoryElsewhere: breakpoint(kMemoryBreakpoint, 0x9000, kAccessBoth); break;
+            // Read, in the page the loop only writes: checked at every store, never hit.
+            case kMemoryInTheLoopsData: breakpoint(kMemoryBreakpoint, 0x2180, kAccessRead); break;
             case kTraceLast:
             case kTraceFile: {
                 path_ = std::filesystem::temp_directory_path() / ("apple2_bench_trace_" + std::to_string(::getpid()));
@@ -107,6 +112,7 @@ BENCHMARK(Emulation)
     ->Arg(kExecuteElsewhere)
     ->Arg(kExecuteInTheLoop)
     ->Arg(kMemoryElsewhere)
+    ->Arg(kMemoryInTheLoopsData)
     ->Arg(kTraceLast)
     ->Arg(kTraceFile)
     ->Unit(benchmark::kMillisecond);
@@ -133,6 +139,7 @@ BENCHMARK(SpeedRatio)
     ->Arg(kExecuteElsewhere)
     ->Arg(kExecuteInTheLoop)
     ->Arg(kMemoryElsewhere)
+    ->Arg(kMemoryInTheLoopsData)
     ->Arg(kTraceLast)
     ->Arg(kTraceFile)
     ->Unit(benchmark::kMillisecond);

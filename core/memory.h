@@ -17,9 +17,14 @@ struct MemoryMap {
     AppleMemory apple;
     PageReadRoutine pageRead[256] = {};
     PageWriteRoutine pageWrite[256] = {};
-    // Non-zero for a page holding an execute breakpoint: with kLoopWatchCode the
-    // loop asks for attention when an instruction there is next.
+    // With kLoopWatch: non-zero for a page whose instructions the breakpoint
+    // check must see (one holds an execute breakpoint, or may name a memory
+    // breakpoint's address by an immediate operand or a branch target), so the
+    // loop asks for attention when an instruction there is next;
     uint8_t codeWatch[256] = {};
+    // and for a page holding a memory breakpoint, where the loop's data accesses
+    // and jump targets have the check made before the instruction runs.
+    uint8_t dataWatch[256] = {};
 };
 
 uint8_t PlainRead(Machine& m, uint16_t address);

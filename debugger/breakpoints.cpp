@@ -1,5 +1,8 @@
 #include "debugger/breakpoints.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "core/attention.h"
 #include "core/cpu/cpu.h"
 #include "core/machine.h"
@@ -37,15 +40,38 @@ bool MemoryBreakpointHit(Machine& m, uint16_t pc) {
     return false;
 }
 
-// The list emptied, and the pages it watched.
-void ClearExecuteList(Machine& m) {
-    ExecuteList& list = m.debugger.executeList;
-    for (int i = 0; i < list.count; ++i) m.memory.codeWatch[list.address[i] >> 8] = 0;
-    list.count = 0;
-    m.cpu.loopFeatures &= static_cast<uint8_t>(~kLoopWatchCode);
+bool MemoryBreakpointInZeroPage(const MemoryList& list) {
+    for (int i = 0; i < list.count; ++i)
+        if (list.entry[i].address < 0x100) return true;
+    return false;
+}
+
+void EmptyLists(Machine& m) {
+    m.debugger.executeList.count = 0;
+    m.debugger.memoryList.count = 0;
+    WatchListedPages(m);
 }
 
 }  // namespace
+
+void WatchListedPages(Machine& m) {
+    const DebuggerState& d = m.debugger;
+    MemoryMap& memory = m.memory;
+    std::fill(std::begin(memory.codeWatch), std::end(memory.codeWatch), 0);
+    std::fill(std::begin(memory.dataWatch), std::end(memory.dataWatch), 0);
+    for (int i = 0; i < d.executeList.count; ++i) memory.codeWatch[d.executeList.address[i] >> 8] = 1;
+    for (int i = 0; i < d.memoryList.count; ++i) {
+        unsigned page = d.memoryList.entry[i].address >> 8;
+        memory.dataWatch[page] = 1;
+        // An immediate operand there lies in the page or just after the page
+        // before; a branch to it starts at most a page away.
+        for (unsigned near : {page - 1, page, page + 1}) memory.codeWatch[near & 0xFF] = 1;
+    }
+    if (d.executeList.count != 0 || d.memoryList.count != 0)
+        m.cpu.loopFeatures |= kLoopWatch;
+    else
+        m.cpu.loopFeatures &= static_cast<uint8_t>(~kLoopWatch);
+}
 
 void CheckBreakpoints(Machine& m) {
     DebuggerState& d = m.debugger;
@@ -54,10 +80,18 @@ void CheckBreakpoints(Machine& m) {
     // Runs also after a stop above that the user resumed, so one instruction can stop twice.
     if (d.memoryList.count != 0 && MemoryBreakpointHit(m, CurrentInstructionAddress(m.cpu.pc))) EnterDebugger(m);
     if (!(m.attention.flags.load() & kEventBreakpoints)) return;
-    // Again before the next instruction while one can hit there: a memory
-    // breakpoint before every instruction, an execute breakpoint while the PC
-    // stays in a page that holds one; the loop asks again when it enters one.
-    if (d.memoryList.count != 0 || m.memory.codeWatch[CurrentInstructionAddress(m.cpu.pc) >> 8]) m.cpu.SetAttention();
+    // Again before the next instruction while one can hit there: while the PC
+    // stays in a page the loop watches (it asks again when it enters one), and
+    // before every instruction for a memory breakpoint in zero page, which the
+    // processor reaches without the page tables.
+    if (MemoryBreakpointInZeroPage(d.memoryList) || m.memory.codeWatch[CurrentInstructionAddress(m.cpu.pc) >> 8])
+        m.cpu.SetAttention();
+    if (d.memoryList.count != 0) {
+        // Checked: the loop's data watch lets this instruction through, and
+        // watches again at the boundary after it.
+        m.cpu.watchPassed = true;
+        m.cpu.SetDeadline(m.cpu.Cycles());
+    }
 }
 
 void TraceStep(Machine& m) {
@@ -83,7 +117,7 @@ void DebuggerEvent(Machine& m) {
 void ArmBreakpoints(Machine& m) {
     DebuggerState& d = m.debugger;
     ClearEvent(m, kEventBreakpoints);
-    ClearExecuteList(m);
+    d.executeList.count = 0;
     d.memoryList.count = 0;
     for (BreakpointRecord& r : d.breakpoints) {
         if (!Armed(r)) continue;
@@ -100,8 +134,6 @@ void ArmBreakpoints(Machine& m) {
                 [[fallthrough]];
             case kExecuteBreakpoint:
                 d.executeList.address[d.executeList.count++] = r.address;
-                m.memory.codeWatch[r.address >> 8] = 1;
-                m.cpu.loopFeatures |= kLoopWatchCode;
                 RaiseEvent(m, kEventBreakpoints);
                 break;
             case kMemoryBreakpoint:
@@ -110,12 +142,15 @@ void ArmBreakpoints(Machine& m) {
                 break;
         }
     }
+    WatchListedPages(m);
+    // The instruction the machine resumes at is not checked again; the
+    // boundary after it is (EnterDebugger asks for it).
+    m.cpu.watchPassed = true;
 }
 
 void DisarmBreakpoints(Machine& m) {
     DebuggerState& d = m.debugger;
-    ClearExecuteList(m);
-    d.memoryList.count = 0;
+    EmptyLists(m);
     // In the reverse order of arming: of two breakpoints at one address the
     // later saved the earlier's $0B, so the earlier's original byte goes back last.
     std::optional<uint16_t> ranPlanted;

@@ -16,6 +16,9 @@ void DebuggerEvent(Machine& m);
 // Plants $0B for software breakpoints and fills the execute and memory lists,
 // when the debugger gives the machine back.
 void ArmBreakpoints(Machine& m);
+// The pages the instruction loop watches, and whether it watches, as the
+// execute and memory lists ask.
+void WatchListedPages(Machine& m);
 // Puts every planted byte back and empties the lists, when the debugger takes
 // the machine; the temporary breakpoint is deleted.
 void DisarmBreakpoints(Machine& m);

@@ -3,6 +3,7 @@
 #include "core/attention.h"
 #include "core/machine.h"
 #include "core/state_parts.h"
+#include "debugger/breakpoints.h"
 
 namespace a2 {
 
@@ -44,13 +45,10 @@ StateApply LoadBreakpoints(Machine&, StateReader& in) {
     }
     return [a](Machine& m) {
         DebuggerState& d = m.debugger;
-        for (int i = 0; i < d.executeList.count; ++i) m.memory.codeWatch[d.executeList.address[i] >> 8] = 0;
         d.breakpoints = a.breakpoints;
         d.executeList = a.executeList;
         d.memoryList = a.memoryList;
-        for (int i = 0; i < d.executeList.count; ++i) m.memory.codeWatch[d.executeList.address[i] >> 8] = 1;
-        if (d.executeList.count > 0) m.cpu.loopFeatures |= kLoopWatchCode;
-        else m.cpu.loopFeatures &= static_cast<uint8_t>(~kLoopWatchCode);
+        WatchListedPages(m);
         if (d.executeList.count > 0 || d.memoryList.count > 0) RaiseEvent(m, kEventBreakpoints);
         else ClearEvent(m, kEventBreakpoints);
     };

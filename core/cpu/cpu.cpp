@@ -49,9 +49,11 @@ void SetProgramCounter(Machine& m, uint16_t target) {
 // interrupts) ends in NextFromProgramCounter instead, pc pointing at the next
 // opcode.
 //
-// With kLoopWatchCode the tail asks for attention when the next instruction
+// With kLoopWatch the tail asks for attention when the next instruction
 // stands in a code page the breakpoint check must see: a jump, a branch or a
-// return may land anywhere, running on enters a page only past its end. With
+// return may land anywhere, running on enters a page only past its end; and it
+// keeps the budget the next instruction starts with, for a data watch that
+// takes it back (RunLoop's watchRewind). With
 // kLoopRecord it completes the log record of the instruction that ran and
 // begins the next one's.
 #define NextAfter(cycles, bytes, transfer)                                          \
@@ -59,7 +61,7 @@ void SetProgramCounter(Machine& m, uint16_t target) {
         constexpr size_t kSkipped = bytes;                                           \
         static_assert(kSkipped <= 2, "the pass has entries for 0-2 bytes");          \
         budget -= cycles;                                                            \
-        if constexpr (kFeatures & kLoopWatchCode) {                                  \
+        if constexpr (kFeatures & kLoopWatch) {                                  \
             size_t at = pc + kSkipped;                                               \
             if ((transfer || static_cast<uint8_t>(at) <= kSkipped) &&                \
                 m.memory.codeWatch[(at >> 8) & 0xFF]) [[unlikely]] {                 \
@@ -77,6 +79,7 @@ void SetProgramCounter(Machine& m, uint16_t target) {
                 goto attentionPass;                                                  \
         }                                                                            \
         if constexpr (kFeatures & kLoopRecord) logBoundary(pc + kSkipped);           \
+        if constexpr (kFeatures & kLoopWatch) startBudget = budget;                  \
         unsigned next = mem[pc + kSkipped];                                          \
         pc += kSkipped + 1;                                                          \
         goto* dispatch[next];                                                        \
@@ -297,6 +300,48 @@ void RunLoop(Machine& m) {
         cpu.budget = budget;
     };
 
+    // The data watch (kLoopWatch). An access to a page of dataWatch, or a jump
+    // there, that the breakpoint check has not seen yet stops the instruction
+    // before it has made a change: the registers as they stand, the budget as
+    // the instruction began, are stored, and the attention pass is asked for.
+    // An access stopped so is left undone and the rest of the instruction runs
+    // on values of no use, which watchRewind throws away; it then has the check
+    // made, and the instruction runs again, through.
+    int64_t startBudget = 0;
+    bool trapped = false;
+    uint64_t trapCycles = 0;
+#define WATCH_TRAP()                  \
+    do {                              \
+        trapped = true;               \
+        storeRegisters();             \
+        cpu.budget = startBudget;     \
+        trapCycles = cpu.Cycles();    \
+        cpu.SetAttention();           \
+        budget = cpu.budget;          \
+    } while (false)
+    // A page the check must see first; once the instruction stopped, every
+    // further access of it is left undone too.
+    auto watchStops = [&](size_t address) A2_LAMBDA_INLINE -> bool {
+        if constexpr (kFeatures & kLoopWatch) {
+            if (m.memory.dataWatch[address >> 8] && !cpu.watchPassed) [[unlikely]] {
+                if (!trapped) WATCH_TRAP();
+                return true;
+            }
+        }
+        return false;
+    };
+    // Jumps take their target without an access, the combined read-modify-write
+    // instructions reach theirs out of line: their check is made alike, first.
+#define WATCH_AT(target)                                                          \
+    do {                                                                           \
+        if constexpr (kFeatures & kLoopWatch) {                                    \
+            if (m.memory.dataWatch[(target) >> 8] && !cpu.watchPassed) [[unlikely]] { \
+                WATCH_TRAP();                                                      \
+                goto watchRewind;                                                  \
+            }                                                                      \
+        }                                                                          \
+    } while (false)
+
     // The registers as the instruction that ran left them, then the start of the
     // one at `at`.
     auto logBoundary = [&](size_t at) A2_LAMBDA_INLINE {
@@ -320,6 +365,7 @@ void RunLoop(Machine& m) {
     // instruction (a page crossing already counted), and may ask for attention.
     auto read = [&](uint16_t address16) A2_LAMBDA_INLINE -> uint8_t {
         size_t address = address16;
+        if (watchStops(address)) return 0;
         PageReadRoutine routine = m.memory.pageRead[address >> 8];
         if (routine == PlainRead) [[likely]]
             return mem[address];
@@ -330,6 +376,7 @@ void RunLoop(Machine& m) {
     };
     auto write = [&](uint16_t address16, uint8_t value) A2_LAMBDA_INLINE {
         size_t address = address16;
+        if (watchStops(address)) return;
         PageWriteRoutine routine = m.memory.pageWrite[address >> 8];
         if (routine == PlainWrite) [[likely]] {
             mem[address] = value;
@@ -441,13 +488,35 @@ attentionPassPastTwo:
 attentionPassPastOne:
     ++pc;
 attentionPass:
+    if constexpr (kFeatures & kLoopWatch)
+        if (trapped) [[unlikely]]
+            goto watchRewind;
     // The tail comes here before its fetch, so that no copy of the next opcode
     // has to be kept on its way.
     cpu.opcode = mem[pc++];
     storeRegisters();
     if constexpr (kFeatures & kLoopRecord) CompleteLoggedInstruction(m);
+    if constexpr (kFeatures & kLoopWatch) cpu.watchPassed = false;
     AttentionDispatcher(m);
     loadRegisters();
+    if constexpr (kFeatures & kLoopWatch) startBudget = budget;
+    if (m.host.quitRequested.load() || cpu.loopFeatures != kFeatures) return;
+    if constexpr (kFeatures & kLoopRecord) BeginLoggedInstruction(m);
+    goto* dispatch[cpu.opcode];
+
+    // The instruction stopped by the data watch, as it stood before it ran (its
+    // log record, begun, stays so): the check is made for it, and then it runs
+    // through its watch; the attention pass after it watches again.
+watchRewind:
+    trapped = false;
+    cpu.budget = static_cast<int64_t>(cpu.deadline - 1 - trapCycles);
+    cpu.opcode = mem[static_cast<uint16_t>(cpu.pc - 1)];
+    cpu.SetAttention();
+    AttentionDispatcher(m);
+    cpu.watchPassed = true;
+    cpu.SetDeadline(cpu.Cycles());
+    loadRegisters();
+    startBudget = budget;
     if (m.host.quitRequested.load() || cpu.loopFeatures != kFeatures) return;
     if constexpr (kFeatures & kLoopRecord) BeginLoggedInstruction(m);
     goto* dispatch[cpu.opcode];
@@ -636,10 +705,15 @@ BEQ: if (!f.NonZero()) { jumpRelative(); NextAfterBranch(0xF0); } NextSteppingOv
 BRA: jumpRelative(); NextFromProgramCounter(0x80);
 
     // Jumps and subroutines. The pointer words are read directly.
-JMP_abs: pc = fetchWord(); NextFromProgramCounter(0x4C);
-JMP_ind: pc = WordAt(mem, fetchWord()); NextFromProgramCounter(0x6C);
-JMP_iax: pc = WordAt(mem, static_cast<uint16_t>(fetchWord() + x)); NextFromProgramCounter(0x7C);
-JSR: { uint16_t target = fetchWord(); pushWord(static_cast<uint16_t>(pc + 1)); pc = target; } NextFromProgramCounter(0x20);
+JMP_abs: { uint16_t target = fetchWord(); WATCH_AT(target); pc = target; } NextFromProgramCounter(0x4C);
+JMP_ind: { uint16_t target = WordAt(mem, fetchWord()); WATCH_AT(target); pc = target; } NextFromProgramCounter(0x6C);
+JMP_iax: {
+    uint16_t target = WordAt(mem, static_cast<uint16_t>(fetchWord() + x));
+    WATCH_AT(target);
+    pc = target;
+}
+    NextFromProgramCounter(0x7C);
+JSR: { uint16_t target = fetchWord(); WATCH_AT(target); pushWord(static_cast<uint16_t>(pc + 1)); pc = target; } NextFromProgramCounter(0x20);
 // JSR pushed the address of its last byte, which the return steps over.
 RTS: pc = pullWord(); NextAfterReturn(0x60);
 
@@ -822,10 +896,13 @@ WAI:
     // mode: so many routines inline would cost every other instruction its
     // registers.
 #define NMOS_COMBINED(label, address, bytes)                                   \
-    label:                                                                     \
-    storeRegisters();                                                          \
-    CombinedModify(m, mem[pc - 1], address);                                   \
-    loadRegisters();                                                           \
+    label: {                                                                   \
+        uint16_t at = address;                                                 \
+        WATCH_AT(at);                                                          \
+        storeRegisters();                                                      \
+        CombinedModify(m, mem[pc - 1], at);                                    \
+        loadRegisters();                                                       \
+    }                                                                          \
     NextAfter(NmosCycleTable[mem[pc - 1]], bytes - 1, false);
     NMOS_COMBINED(NCOMB_izx, izx(), 2)
     NMOS_COMBINED(NCOMB_zp, zp(), 2)
@@ -884,22 +961,23 @@ LAS: a = x = s = static_cast<uint8_t>(read(aby()) & s); f.SetNZ(a); NextInstruct
     // The stores that AND their value with the high byte of the base address
     // plus one; when the index carries into the high byte, that value becomes
     // the high byte of the address.
-#define NMOS_HIGH_STORE(label, opcode, first, baseAddress, index, value)                  \
+#define NMOS_HIGH_STORE(label, opcode, baseAddress, index, value, after)                  \
     label: {                                                                              \
-        first;                                                                            \
         uint16_t base = baseAddress;                                                      \
         auto stored = static_cast<uint8_t>((value) & ((base >> 8) + 1));                  \
         auto at = static_cast<uint16_t>(base + (index));                                  \
         if ((at ^ base) & 0x100) at = static_cast<uint16_t>((at & 0xFF) | stored << 8);   \
         write(at, stored);                                                                \
+        after;                                                                            \
     }                                                                                     \
     NextInstructionNmos(opcode);
-    NMOS_HIGH_STORE(SHA_izy, 0x93, (void)0, ZeroPagePointer(mem, mem[pc]), y, a & x)
-    NMOS_HIGH_STORE(SHA_aby, 0x9F, (void)0, fetchWord(), y, a & x)
-    NMOS_HIGH_STORE(SHX, 0x9E, (void)0, fetchWord(), y, x)
-    NMOS_HIGH_STORE(SHY, 0x9C, (void)0, fetchWord(), x, y)
-    // TAS also sets S to A AND X.
-    NMOS_HIGH_STORE(TAS, 0x9B, s = a & x, fetchWord(), y, s)
+    NMOS_HIGH_STORE(SHA_izy, 0x93, ZeroPagePointer(mem, mem[pc]), y, a & x, (void)0)
+    NMOS_HIGH_STORE(SHA_aby, 0x9F, fetchWord(), y, a & x, (void)0)
+    NMOS_HIGH_STORE(SHX, 0x9E, fetchWord(), y, x, (void)0)
+    NMOS_HIGH_STORE(SHY, 0x9C, fetchWord(), x, y, (void)0)
+    // TAS also sets S to A AND X, the value it stores from; set after the
+    // store, which the data watch may stop before any change.
+    NMOS_HIGH_STORE(TAS, 0x9B, fetchWord(), y, a & x, s = a & x)
 #undef NMOS_HIGH_STORE
 
     // The undocumented no-operations read their operand as a load would.
@@ -912,9 +990,13 @@ NOPN_abx: read(abx()); NextInstructionNmos(0x1C);
     // JMP ($xxFF) takes the high byte of its target from $xx00.
 JMPN_ind: {
     uint16_t pointer = fetchWord();
-    pc = mem[pointer] | mem[(pointer & 0xFF00) | ((pointer + 1) & 0xFF)] << 8;
+    auto target = static_cast<uint16_t>(mem[pointer] | mem[(pointer & 0xFF00) | ((pointer + 1) & 0xFF)] << 8);
+    WATCH_AT(target);
+    pc = target;
 }
     NextAfter(NmosCycleTable[0x6C], 0, true);
+#undef WATCH_AT
+#undef WATCH_TRAP
 }
 #pragma GCC diagnostic pop
 
@@ -945,9 +1027,9 @@ template <CpuChip kChip>
 void RunChip(Machine& m) {
     switch (m.cpu.loopFeatures) {
         case 0: RunLoop<kChip, 0>(m); break;
-        case kLoopWatchCode: RunLoop<kChip, kLoopWatchCode>(m); break;
+        case kLoopWatch: RunLoop<kChip, kLoopWatch>(m); break;
         case kLoopRecord: RunLoop<kChip, kLoopRecord>(m); break;
-        default: RunLoop<kChip, kLoopWatchCode | kLoopRecord>(m); break;
+        default: RunLoop<kChip, kLoopWatch | kLoopRecord>(m); break;
     }
 }
 

@@ -32,8 +32,8 @@ enum AttentionWord : uint8_t {
 // The instruction loop's optional work (CpuState::loopFeatures); the loop
 // without any is the fastest.
 enum LoopFeature : uint8_t {
-    kLoopWatchCode = 0x01,  // attention on entering a page of MemoryMap::codeWatch
-    kLoopRecord = 0x02,     // every instruction recorded in Machine::log
+    kLoopWatch = 0x01,   // MemoryMap::codeWatch and dataWatch looked at
+    kLoopRecord = 0x02,  // every instruction recorded in Machine::log
 };
 
 struct CpuState {
@@ -43,6 +43,10 @@ struct CpuState {
     uint8_t opcode = 0;  // the selected routine, InstructionTable[opcode]
     std::atomic<uint8_t> attention{0};
     uint8_t loopFeatures = 0;  // LoopFeature bits; changed only at instruction boundaries
+    // The breakpoint check has seen the next instruction (or the debugger resumes
+    // at it): its accesses to watched pages go ahead. The attention pass after
+    // it clears this.
+    bool watchPassed = false;
     // STP or JAM ran: the processor stands on it until a reset. The window's
     // title reads it too.
     std::atomic<bool> stopped{false};

@@ -200,7 +200,7 @@ TEST_F(IrqLineTest, AHandlerInAWatchedPageIsCheckedFromItsFirstInstruction) {
     Place(0x0400, {0xE6, 0x10, 0x40});  // INC $10, RTI
     m.Ram()[0x10] = 0;
     m.memory.codeWatch[0x04] = 1;
-    m.cpu.loopFeatures = kLoopWatchCode;
+    m.cpu.loopFeatures = kLoopWatch;
     m.attention.handlers[0] = [](Machine& machine) {
         if (CurrentInstructionAddress(machine.cpu.pc) == 0x0400) machine.host.quitRequested = true;
     };
