@@ -964,6 +964,7 @@ LAS: a = x = s = static_cast<uint8_t>(read(aby()) & s); f.SetNZ(a); NextInstruct
 #define NMOS_HIGH_STORE(label, opcode, baseAddress, index, value, after)                  \
     label: {                                                                              \
         uint16_t base = baseAddress;                                                      \
+        WATCH_AT(static_cast<uint16_t>(base + (index)));  /* the address it names */     \
         auto stored = static_cast<uint8_t>((value) & ((base >> 8) + 1));                  \
         auto at = static_cast<uint16_t>(base + (index));                                  \
         if ((at ^ base) & 0x100) at = static_cast<uint16_t>((at & 0xFF) | stored << 8);   \

@@ -125,6 +125,17 @@ TEST(BreakpointPages, AMemoryBreakpointOnAPageTouchedOnceStopsBeforeTheAccess) {
         {"JMP abs, read", Program({0x4C, 0x05, 0x30}, 0), "BP 3005 R", "PC=1012", "ACC=10 X=00 Y=00", 0x3005, 0},
         {"LDA #, read", Program({0x4C, 0x00, 0x20}, 0x2000, {0xA9, 0x99}), "BP 2001 R", "PC=2000",
          "ACC=10 X=00 Y=00", 0x2001, 0x99},
+        {"LDA # over a page end, read", Program({0x4C, 0xFF, 0x1F}, 0x1FFF, {0xA9, 0x99}), "BP 2000 R", "PC=1FFF",
+         "ACC=10 X=00 Y=00", 0x2000, 0x99},
+        // A branch names its target, taken or not.
+        {"BEQ in the page, read", Program({0x4C, 0x00, 0x20}, 0x2000, {0xF0, 0x03}), "BP 2005 R", "PC=2000",
+         "ACC=10 X=00 Y=00", 0x2005, 0x4C},
+        {"BNE from the page before, read", Program({0x4C, 0xFE, 0x1F}, 0x1FFE, {0xD0, 0x05}), "BP 2005 R",
+         "PC=1FFE", "ACC=10 X=00 Y=00", 0x2005, 0x4C},
+        // Zero page is reached without the page tables.
+        {"LDA zp, read", Program({0xA5, 0xF8}, 0), "BP 00F8 R", "PC=1012", "ACC=10 X=00 Y=00", 0x00F8, 0},
+        {"STA zp,X, write", Program({0xA2, 0x08, 0x95, 0xF0}, 0), "BP 00F8 W", "PC=1014", "ACC=10 X=08 Y=00",
+         0x00F8, 0},
     };
     for (const MemoryCase& c : cases) {
         SCOPED_TRACE(c.name);
