@@ -1,7 +1,7 @@
 // What the debugger's features cost a running program: emulation speed with an
 // execute breakpoint in a page the program never enters, with a memory
 // breakpoint on a page it never touches, with one in the loop's own page, with a
-// memory breakpoint on the page the loop stores to, and
+// memory breakpoint on the page the loop stores to, with one in zero page, and
 // with the execution trace keeping the last million instructions or writing
 // every line to a file; each also as its ratio to the speed without any.
 #include <benchmark/benchmark.h>
@@ -37,6 +37,7 @@ enum Feature : int64_t {
     kExecuteInTheLoop,
     kMemoryElsewhere,
     kMemoryInTheLoopsData,
+    kMemoryInZeroPage,
     kTraceLast,
     kTraceFile,
 };
@@ -62,6 +63,8 @@ public:
             case kMemoryElsewhere: breakpoint(kMemoryBreakpoint, 0x9000, kAccessBoth); break;
             // Read, in the page the loop only writes: checked at every store, never hit.
             case kMemoryInTheLoopsData: breakpoint(kMemoryBreakpoint, 0x2180, kAccessRead); break;
+            // Zero page, which the loop never touches, is reached without the page tables.
+            case kMemoryInZeroPage: breakpoint(kMemoryBreakpoint, 0x00FF, kAccessBoth); break;
             case kTraceLast:
             case kTraceFile: {
                 path_ = std::filesystem::temp_directory_path() / ("apple2_bench_trace_" + std::to_string(::getpid()));
@@ -113,6 +116,7 @@ BENCHMARK(Emulation)
     ->Arg(kExecuteInTheLoop)
     ->Arg(kMemoryElsewhere)
     ->Arg(kMemoryInTheLoopsData)
+    ->Arg(kMemoryInZeroPage)
     ->Arg(kTraceLast)
     ->Arg(kTraceFile)
     ->Unit(benchmark::kMillisecond);
@@ -140,6 +144,7 @@ BENCHMARK(SpeedRatio)
     ->Arg(kExecuteInTheLoop)
     ->Arg(kMemoryElsewhere)
     ->Arg(kMemoryInTheLoopsData)
+    ->Arg(kMemoryInZeroPage)
     ->Arg(kTraceLast)
     ->Arg(kTraceFile)
     ->Unit(benchmark::kMillisecond);
