@@ -119,6 +119,7 @@ BENCHMARK(Emulation)
     ->Arg(kMemoryInZeroPage)
     ->Arg(kTraceLast)
     ->Arg(kTraceFile)
+    ->UseRealTime()  // the trace file writes on a thread of its own
     ->Unit(benchmark::kMillisecond);
 
 // The machine with the feature and one without run in turn; the counter is the

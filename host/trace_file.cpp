@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
 namespace a2 {
 
@@ -33,20 +34,23 @@ std::unique_ptr<TraceFile> TraceFile::Open(const std::string& path, std::string&
     }
     // A device or a pipe (one with a reader) is written as a stream, waiting
     // for its reader as standard output would.
-    bool ready = regular || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0;
-    std::FILE* file = ready ? ::fdopen(fd, "w") : nullptr;
-    if (!file) {
+    if (!regular && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         error = std::strerror(errno);
         ::close(fd);
         return nullptr;
     }
-    // A trace writes millions of lines a second: few, large writes.
-    std::setvbuf(file, nullptr, _IOFBF, 1 << 20);
-    return std::unique_ptr<TraceFile>(new TraceFile(file, regular));
+    return std::unique_ptr<TraceFile>(new TraceFile(fd, regular));
 }
 
+namespace {
+
+// A trace writes millions of lines a second: few, large writes.
+constexpr size_t kBlockBytes = 1 << 20;
+
+}  // namespace
+
 void TraceFile::Begin() {
-    if (regular_ && file_ && ::ftruncate(::fileno(file_), 0) != 0 && !failure_) failure_ = errno;
+    if (regular_ && fd_ >= 0 && ::ftruncate(fd_, 0) != 0 && !failure_) failure_ = errno;
 }
 
 TraceFile::~TraceFile() {
@@ -55,17 +59,74 @@ TraceFile::~TraceFile() {
 }
 
 void TraceFile::WriteLine(std::string_view line) {
-    if (!file_ || failure_) return;
-    // Only the emulation thread writes: the stream's lock is not needed.
-    if (::fwrite_unlocked(line.data(), 1, line.size(), file_) != line.size() || ::fputc_unlocked('\n', file_) == EOF)
-        failure_ = errno ? errno : EIO;
+    if (fd_ < 0 || failure_.load(std::memory_order_relaxed)) return;
+    if (gathering_.capacity() < kBlockBytes) gathering_.reserve(kBlockBytes + 256);
+    gathering_.append(line);
+    gathering_.push_back('\n');
+    if (gathering_.size() >= kBlockBytes) HandOver();
+}
+
+void TraceFile::HandOver() {
+    if (!writer_.joinable()) {
+        try {
+            writer_ = std::thread([this] { WriteBlocks(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: the emulation writes its blocks itself.
+            WriteOut(gathering_);
+            gathering_.clear();
+            return;
+        }
+    }
+    std::unique_lock<std::mutex> hold(lock_);
+    changed_.wait(hold, [this] { return !pending_; });
+    writing_.swap(gathering_);
+    pending_ = true;
+    hold.unlock();
+    changed_.notify_all();
+    gathering_.clear();
+}
+
+void TraceFile::WriteBlocks() {
+    std::unique_lock<std::mutex> hold(lock_);
+    for (;;) {
+        changed_.wait(hold, [this] { return pending_ || closing_; });
+        if (!pending_) return;
+        hold.unlock();
+        WriteOut(writing_);
+        writing_.clear();
+        hold.lock();
+        pending_ = false;
+        changed_.notify_all();
+    }
+}
+
+void TraceFile::WriteOut(const std::string& block) {
+    for (size_t done = 0; done < block.size() && !failure_.load(std::memory_order_relaxed);) {
+        ssize_t n = ::write(fd_, block.data() + done, block.size() - done);
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+        } else if (n < 0 && errno != EINTR) {
+            failure_ = errno;
+        }
+    }
 }
 
 bool TraceFile::Close(std::string& error) {
-    if (file_) {
-        if (std::fflush(file_) != 0 && !failure_) failure_ = errno ? errno : EIO;
-        if (std::fclose(file_) != 0 && !failure_) failure_ = errno ? errno : EIO;
-        file_ = nullptr;
+    if (fd_ >= 0) {
+        if (!gathering_.empty()) HandOver();
+        if (writer_.joinable()) {
+            {
+                std::lock_guard<std::mutex> hold(lock_);
+                closing_ = true;
+            }
+            changed_.notify_all();
+            writer_.join();
+        }
+        // The last block, when there was no thread for it.
+        WriteOut(gathering_);
+        gathering_.clear();
+        if (::close(fd_) != 0 && !failure_) failure_ = errno ? errno : EIO;
+        fd_ = -1;
     }
     if (failure_) error = std::strerror(failure_);
     return !failure_;

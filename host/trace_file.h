@@ -1,13 +1,19 @@
 // The execution trace's lines in a file.
 #pragma once
-#include <cstdio>
+#include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "core/trace_output.h"
 
 namespace a2 {
 
+// Lines are gathered in a large block; a full block is written by a thread of
+// its own while the emulation fills the next, so that the system's writes do
+// not stand in the emulation's way.
 class TraceFile : public TraceOutput {
 public:
     // A regular file, a character device, a pipe or FIFO with a reader, or "-"
@@ -18,22 +24,34 @@ public:
     // Once start-up has succeeded: a regular file is emptied for the lines.
     void Begin();
     // The descriptor of a regular file, -1 for a stream.
-    int RegularFileDescriptor() const { return regular_ && file_ ? ::fileno(file_) : -1; }
+    int RegularFileDescriptor() const { return regular_ ? fd_ : -1; }
     ~TraceFile() override;
     TraceFile(const TraceFile&) = delete;
     TraceFile& operator=(const TraceFile&) = delete;
 
+    // One thread at a time (the emulation's).
     void WriteLine(std::string_view line) override;
-    // Writes out what is buffered; false, with the reason in error, when a
+    // Writes out what is gathered; false, with the reason in error, when a
     // write failed at any time.
     bool Close(std::string& error);
 
 private:
-    TraceFile(std::FILE* file, bool regular) : file_(file), regular_(regular) {}
+    TraceFile(int fd, bool regular) : fd_(fd), regular_(regular) {}
+    // Gives the gathered lines to the writer, once it has written the block before.
+    void HandOver();
+    void WriteBlocks();
+    void WriteOut(const std::string& block);
 
-    std::FILE* file_;
+    int fd_;
     bool regular_;
-    int failure_ = 0;  // the errno of the first write that failed
+    std::atomic<int> failure_{0};  // the errno of the first write that failed
+    std::string gathering_;
+    std::mutex lock_;
+    std::condition_variable changed_;
+    std::string writing_;  // guarded by lock_ while pending_ is false
+    bool pending_ = false;  // guarded by lock_
+    bool closing_ = false;  // guarded by lock_
+    std::thread writer_;
 };
 
 }  // namespace a2
