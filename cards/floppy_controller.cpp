@@ -226,6 +226,11 @@ int FlushAllDrives(Machine& m) {
     return lost;
 }
 
+void SetFloppyTiming(Machine& m, bool exact) {
+    for (auto& card : m.slots.card)
+        if (auto* controller = dynamic_cast<FloppyControllerState*>(card.get())) controller->exactTiming = exact;
+}
+
 void PowerOnFloppyControllers(Machine& m) {
     for (auto& card : m.slots.card)
         if (auto* controller = dynamic_cast<FloppyControllerState*>(card.get())) {

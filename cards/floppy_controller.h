@@ -31,6 +31,9 @@ enum FloppySwitch : uint8_t {
     kSwitchWriteMode = 0xF,
 };
 
+// Every controller's TIMING, before the images are opened: true for EXACT.
+void SetFloppyTiming(Machine& m, bool exact);
+
 // Writes every controller's modified tracks back into their images; for the
 // end of the program. Returns the number of tracks lost, each told on
 // standard error.

@@ -1,7 +1,7 @@
 // The demo disk on a drive that turns in time, through the program as a user
 // runs it: the boot count the demo writes with its own sector writer is saved
 // on the disk and read back at the next start, from the WOZ image the
-// converter makes and from the .dsk at TIMING = EXACT.
+// converter makes and from the .dsk at TIMING = EXACT (or --timing exact).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -38,6 +38,7 @@ TEST(TimedDiskBootCount, TheDemoSavesItsCountAndReadsItBackAfterARestart) {
     } cases[] = {
         {"WOZ", nullptr, "demo.woz", true},
         {"TIMING = EXACT", "[SLOT 6]\nTYPE = FLOPPY\nTIMING = EXACT\n", "", false},
+        {"--timing exact", nullptr, "--timing exact", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
