@@ -13,6 +13,12 @@ struct Machine;
 struct FloppyControllerState : CardState {
     int currentDrive = 0;  // 0 = drive 1, 1 = drive 2
     bool motorOn = false;  // the motor switch; the current drive's motor turns
+    // The load latch (Q6): $C08D sets it, $C08C clears it. With it set, an
+    // access that turns write mode on also loads the data register of a disk
+    // that turns in time, as DOS's STA $C08F,X after its write-protect sense
+    // at $C08D,X counts on. (The immediate mode has no register: it stores the
+    // latch at each shift.)
+    bool loadLatch = false;
     // Apple.INI's TIMING = EXACT: sector and nibble images turn in time too.
     bool exactTiming = false;
     DriveState drives[2];
