@@ -223,6 +223,7 @@ int Run(const Options& options, Machine& machine) {
     for (int slot = 0; slot < 8; ++slot)
         if (options.emptySlots & (1 << slot)) LeaveDefaultSlotEmpty(machine, slot);
     machine.hostStart.cpuChip = options.cpuChip;
+    machine.hostStart.exactDiskTiming = options.exactDiskTiming;
     SerialPortSet serialPorts(std::to_array(options.com));
     if (serialPorts.PseudoTerminalFailed()) return ResourceFailure(serialPorts.Error());
     if (!serialPorts.Error().empty()) {

@@ -107,6 +107,11 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             else if (v == "65c02") options.cpuChip = CpuChip::W65C02;
             else if (v == "6502") options.cpuChip = CpuChip::Nmos6502;
             else return error = "--cpu takes debug, 65c02 or 6502", false;
+        } else if (arg == "--timing") {
+            if (!next(v)) return false;
+            if (v == "exact") options.exactDiskTiming = true;
+            else if (v == "immediate") options.exactDiskTiming = false;
+            else return error = "--timing takes exact or immediate", false;
         } else if (arg == "--joystick") {
             if (!next(v)) return false;
             if (v != "none" && !ParseInt(v, 0, 255, n)) return error = "--joystick takes a number or none", false;
@@ -189,13 +194,18 @@ std::string UsageText() {
            "installed share/apple2, file by file.\n"
            "IMAGE1 and IMAGE2 are disk images for drives 1 and 2 of the highest-numbered\n"
            "disk controller, in place of the names from Apple.INI or Floppy6A.dsk and\n"
-           "Floppy6B.dsk (.dsk, .do, .po, .d13, .nib, .2mg).\n"
+           "Floppy6B.dsk (.dsk, .do, .po, .d13, .nib, .2mg, .woz).\n"
            "\n"
            "Files:\n"
            "  --dir DIR              look for the machine's files in DIR only\n"
            "  --hard-disk FILE       a ProDOS block image (.hdv, .po, .2mg) for drive 1 of a\n"
            "                         hard disk card in slot 7 (--hard-diskN: in slot N,\n"
            "                         1-7); given twice, the second is drive 2\n"
+           "  --timing exact|immediate\n"
+           "                         sector and nibble images in every disk controller\n"
+           "                         turn in time, as a WOZ image does, or give each read\n"
+           "                         the next nibble at once (the default); in place of\n"
+           "                         Apple.INI's TIMING\n"
            "Display:\n"
            "  --headless             no window (also when no display is available)\n"
            "  --scale N              window scale factor (default: the largest that fits)\n"

@@ -43,6 +43,8 @@ struct Options {
     std::string state;        // --state: start from this saved state
     bool stateForce = false;  // --state-force
     std::optional<CpuChip> cpuChip;  // in place of Apple.INI's [CPU] CHIP
+    // Every disk controller's timing (true: EXACT) in place of Apple.INI's TIMING.
+    std::optional<bool> exactDiskTiming;
     std::vector<std::string> images;  // for drives 1 and 2 of the last disk controller
     // Images for the hard disk card in a slot (7 unless named), drive 1 then 2.
     struct HardDiskImage {

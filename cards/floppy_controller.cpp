@@ -182,9 +182,11 @@ uint8_t PerformSwitch(Machine& m, int slot, uint8_t sw, uint8_t value) {
             return static_cast<uint8_t>(selected);
         }
         case kSwitchShiftData:
+            controller.loadLatch = false;
             if (timed && current.Has(kDiskPresent)) return TimedShiftData(m, current, now);
             return ShiftData(m, slot, current);
         case kSwitchLoadLatch:
+            controller.loadLatch = true;
             current.dataLatch = value;
             if (timed && current.Has(kDiskPresent)) TimedLoadLatch(m, current, value, now);
             return driveNumber;
@@ -199,7 +201,10 @@ uint8_t PerformSwitch(Machine& m, int slot, uint8_t sw, uint8_t value) {
                 if (!drive.Has(kWriteMode)) ++drive.writeRun;
                 drive.Set(kWriteMode);
             }
-            if (timed && current.Has(kDiskPresent)) TimedWriteMode(m, current, true, now);
+            if (timed && current.Has(kDiskPresent)) {
+                TimedWriteMode(m, current, true, now);
+                if (controller.loadLatch) TimedLoadLatch(m, current, value, now);
+            }
             return driveNumber;
     }
 }
@@ -226,10 +231,16 @@ int FlushAllDrives(Machine& m) {
     return lost;
 }
 
+void SetFloppyTiming(Machine& m, bool exact) {
+    for (auto& card : m.slots.card)
+        if (auto* controller = dynamic_cast<FloppyControllerState*>(card.get())) controller->exactTiming = exact;
+}
+
 void PowerOnFloppyControllers(Machine& m) {
     for (auto& card : m.slots.card)
         if (auto* controller = dynamic_cast<FloppyControllerState*>(card.get())) {
             controller->currentDrive = 0;
+            controller->loadLatch = false;
             for (DriveState& drive : controller->drives) {
                 WriteBack(m, drive);
                 drive.Clear(kWriteMode);

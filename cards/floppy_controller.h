@@ -13,6 +13,12 @@ struct Machine;
 struct FloppyControllerState : CardState {
     int currentDrive = 0;  // 0 = drive 1, 1 = drive 2
     bool motorOn = false;  // the motor switch; the current drive's motor turns
+    // The load latch (Q6): $C08D sets it, $C08C clears it. With it set, an
+    // access that turns write mode on also loads the data register of a disk
+    // that turns in time, as DOS's STA $C08F,X after its write-protect sense
+    // at $C08D,X counts on. (The immediate mode has no register: it stores the
+    // latch at each shift.)
+    bool loadLatch = false;
     // Apple.INI's TIMING = EXACT: sector and nibble images turn in time too.
     bool exactTiming = false;
     DriveState drives[2];
@@ -30,6 +36,9 @@ enum FloppySwitch : uint8_t {
     kSwitchReadMode = 0xE,
     kSwitchWriteMode = 0xF,
 };
+
+// Every controller's TIMING, before the images are opened: true for EXACT.
+void SetFloppyTiming(Machine& m, bool exact);
 
 // Writes every controller's modified tracks back into their images; for the
 // end of the program. Returns the number of tracks lost, each told on

@@ -72,3 +72,22 @@ apple2_test_programs(source_line_test_programs
   OUTPUTS .bin .dbg .lbl
   COMPILE ${CL65} -t apple2 -g -c -o @BASE@.o @SOURCE@
   LINK ${CL65} -t apple2 -g -o @BASE@.bin -Wl --dbgfile,@BASE@.dbg -Ln @BASE@.lbl -Wl -D,__EXEHDR__=0 @BASE@.o)
+
+# The demo disk's sector writer under a test driver of its own, linked as the
+# demo program is (firmware/demo.cfg, at $0900), into tests/sector_write.bin.
+set(SECTOR_WRITE_OBJECTS ${CMAKE_BINARY_DIR}/tests/sector_write)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/tests/sector_write.bin
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${SECTOR_WRITE_OBJECTS}
+  COMMAND ${CA65} --cpu 65SC02 -I ${CMAKE_SOURCE_DIR}/firmware/include -o ${SECTOR_WRITE_OBJECTS}/driver.o
+          ${CMAKE_SOURCE_DIR}/tests/cards/programs/sector_write.s
+  COMMAND ${CA65} --cpu 65SC02 -I ${CMAKE_SOURCE_DIR}/firmware/include -o ${SECTOR_WRITE_OBJECTS}/sector_writer.o
+          ${CMAKE_SOURCE_DIR}/firmware/demo/sector_writer.s
+  COMMAND ${LD65} -C ${CMAKE_SOURCE_DIR}/firmware/demo.cfg -o ${CMAKE_BINARY_DIR}/tests/sector_write.bin
+          ${SECTOR_WRITE_OBJECTS}/driver.o ${SECTOR_WRITE_OBJECTS}/sector_writer.o
+  DEPENDS ${CMAKE_SOURCE_DIR}/tests/cards/programs/sector_write.s ${CMAKE_SOURCE_DIR}/firmware/demo/sector_writer.s
+          ${CMAKE_SOURCE_DIR}/firmware/demo.cfg ${CMAKE_SOURCE_DIR}/firmware/include/demo_zeropage.inc
+  COMMENT "Building the test program sector_write"
+  VERBATIM)
+add_custom_target(sector_write_program DEPENDS ${CMAKE_BINARY_DIR}/tests/sector_write.bin)
+cmake_language(DEFER CALL add_dependencies apple2_tests sector_write_program)

@@ -52,6 +52,8 @@ struct HostStart {
     std::vector<std::string> diskImages;
     // The processor in place of the one the configuration names.
     std::optional<CpuChip> cpuChip;
+    // Every floppy controller's TIMING (true: EXACT) in place of the configuration's.
+    std::optional<bool> exactDiskTiming;
     // Images for drives 1 and 2 of a hard disk card in the slot, which gets
     // one in place of its device when it holds none.
     struct SlotImage {

@@ -53,6 +53,7 @@ void StartUp(Machine& m) {
     LoadSystemRom(m);
     ReadConfiguration(m);
     if (m.hostStart.cpuChip) m.run.cpuChip = *m.hostStart.cpuChip;
+    if (m.hostStart.exactDiskTiming) SetFloppyTiming(m, *m.hostStart.exactDiskTiming);
     OpenDiskImages(m);
     OpenHardDiskImages(m);
     std::memset(m.Ram(), 0, 0xC000);

@@ -2,6 +2,15 @@
 ; sector's address field, then writes a fresh data field after it in the
 ; 6-and-2 code the boot ROM reads. The drive's motor is switched off at the
 ; end, which is when the controller puts the track back into the image.
+;
+; A real drive goes at its own pace: a bit passes the head every 4 cycles, a
+; reader must take each disk byte within its 32 cycles, and a writer must load
+; the data register every 32 cycles (40 for a self-sync byte of ten bits), or
+; the bytes come out with bits lost or added. So the field's disk bytes are all
+; worked out before the search, the search reads at the disk's pace, and the
+; write loads the register at counted cycles. The counts in the comments are
+; the 65C02's; they hold wherever the routine lies, as the write loop has a
+; page to itself (no branch crosses a page) and the disk bytes pages of theirs.
 
         .setcpu "65SC02"
         .include "demo_zeropage.inc"
@@ -9,68 +18,56 @@
         .export write_sector
 
 MOTOROFF  = $C088
-SHIFT     = $C08C               ; read: the next disk byte; in write mode: write the latch
-LOADLATCH = $C08D
+SHIFT     = $C08C               ; read: the next disk byte; in write mode: shift the register out
+LOADLATCH = $C08D               ; in write mode: load the register
 READMODE  = $C08E               ; read after LOADLATCH: bit 7 set when write-protected
 WRITEMODE = $C08F
 
-DISK_BYTES_TO_SEARCH = 3 * 6128 ; three turns of a track
+SEARCH_PAGES = 3 * 6128 / 256   ; disk bytes the search may read, in 256s: three turns
+GAP_SYNCS = 8                   ; self-sync bytes between the address field and the data field
+
+; The data field as it goes onto the disk: prologue, the 86 secondaries,
+; the 256 primaries, the checksum, epilogue and one sync more, which carries
+; the epilogue's last bit through before the write stops.
+FIELD_SECONDARIES = 3
+FIELD_PRIMARIES   = FIELD_SECONDARIES + 86
+FIELD_CHECKSUM    = FIELD_PRIMARIES + 256
+FIELD_EPILOGUE    = FIELD_CHECKSUM + 1
+FIELD_LENGTH      = FIELD_EPILOGUE + 4
 
 ; Results in A.
 WRITE_DONE      = 0
 WRITE_PROTECTED = 1
 SECTOR_MISSING  = 2
 
+; Takes n cycles (n = 2 or more), changing no register; the odd one's BIT
+; changes the flags.
+.macro  wait_cycles n
+  .if n .mod 2
+        bit SCRATCH
+        .repeat (n - 3) / 2
+        nop
+        .endrepeat
+  .else
+        .repeat n / 2
+        nop
+        .endrepeat
+  .endif
+.endmacro
+
         .code
 
-; A = physical sector, TEXTPTR = its 256 bytes, X = slot * 16: writes it and
-; returns one of the results above in A.
+; A = physical sector, TEXTPTR = its 256 bytes, X = slot * 16, the motor on
+; and the head on track 0: writes it and returns one of the results above in A.
 write_sector:
         sta SCRATCH
-        jsr split_bytes
+        jsr encode_field
         lda LOADLATCH,x
         lda READMODE,x
         bmi @protected
         jsr find_address_field
         bcs @missing
-        lda WRITEMODE,x
-        ldy #8                  ; a gap before the data field, as it was
-@gap:   lda #$FF
-        jsr write_byte
-        dey
-        bne @gap
-        lda #$D5
-        jsr write_byte
-        lda #$AA
-        jsr write_byte
-        lda #$AD
-        jsr write_byte
-        stz PREVIOUS
-        ldy #85                 ; the secondaries go first, as the reader expects
-@secondary:
-        lda secondaries,y
-        jsr write_value
-        dey
-        bpl @secondary
-        iny
-@primary:
-        lda (TEXTPTR),y
-        lsr a
-        lsr a
-        jsr write_value
-        iny
-        bne @primary
-        lda #0                  ; the checksum: the last value once more
-        jsr write_value
-        lda #$DE
-        jsr write_byte
-        lda #$AA
-        jsr write_byte
-        lda #$EB
-        jsr write_byte
-        lda #$FF
-        jsr write_byte
-        lda READMODE,x
+        jsr write_field
         lda MOTOROFF,x
         lda #WRITE_DONE
         rts
@@ -80,6 +77,53 @@ write_sector:
 @missing:
         lda MOTOROFF,x
         lda #SECTOR_MISSING
+        rts
+
+; The disk bytes of the data field for TEXTPTR's 256 bytes, into field.
+encode_field:
+        jsr split_bytes
+        phx
+        ldx #3
+@marks: lda epilogue,x
+        sta field + FIELD_EPILOGUE,x
+        lda prologue,x
+        sta field,x             ; the fourth is the first secondary's, stored below
+        dex
+        bpl @marks
+        stz PREVIOUS
+        inx                     ; X = 0: the secondaries go first, the last one first
+        ldy #85
+@secondary:
+        lda secondaries,y
+        jsr disk_byte
+        sta field + FIELD_SECONDARIES,x
+        inx
+        dey
+        bpl @secondary
+        iny
+@primary:
+        lda (TEXTPTR),y
+        lsr a
+        lsr a
+        jsr disk_byte
+        sta field + FIELD_PRIMARIES,y
+        iny
+        bne @primary
+        lda #0                  ; the checksum: the last value once more
+        jsr disk_byte
+        sta field + FIELD_CHECKSUM
+        plx
+        rts
+
+; A = a 6-bit value: A = the disk byte for its change from the last one.
+disk_byte:
+        phy
+        tay
+        eor PREVIOUS
+        sty PREVIOUS
+        tay
+        lda write_table,y
+        ply
         rts
 
 ; The low two bits of byte i go into secondaries[85 - i mod 86], swapped, at
@@ -110,84 +154,116 @@ split_bytes:
         rts
 
 ; Reads on until just past the address field of track 0, sector SCRATCH:
-; carry clear when found, set when the search gave up.
+; carry clear when found, set when the search gave up. Each disk byte is
+; looked for within 20 cycles of the one before, well inside its 32.
 find_address_field:
-        lda #<DISK_BYTES_TO_SEARCH
+        lda #SEARCH_PAGES
         sta BUDGET
-        lda #>DISK_BYTES_TO_SEARCH
-        sta BUDGET+1
-@search:
-        jsr read_byte
-        bcs @done
+        ldy #0
+@next:  dey                     ; one more byte read
+        bne @read
+        dec BUDGET
+        beq @missing
+@read:  lda SHIFT,x
+        bpl @read
 @mark:  cmp #$D5
-        bne @search
-        jsr read_byte
-        bcs @done
+        bne @next
+:       lda SHIFT,x
+        bpl :-
         cmp #$AA
         bne @mark
-        jsr read_byte
-        bcs @done
+:       lda SHIFT,x
+        bpl :-
         cmp #$96
         bne @mark
-        ldy #0                  ; volume, track, sector, checksum
-@field: jsr read_byte
-        bcs @done
+        phy
+        ldy #3                  ; volume, track, sector, checksum in 4-and-4 code
+@value: lda SHIFT,x
+        bpl @value
         sec
         rol a
         sta address_field,y
-        jsr read_byte
-        bcs @done
+:       lda SHIFT,x
+        bpl :-
         and address_field,y
         sta address_field,y
-        iny
-        cpy #4
-        bne @field
-        lda address_field+1
-        bne @search
-        lda address_field+2
-        cmp SCRATCH
-        bne @search
-        ldy #3                  ; the field's closing bytes
-@close: jsr read_byte
-        bcs @done
         dey
-        bne @close
-@done:  rts
-
-; A = the next disk byte; carry set once BUDGET is used up.
-read_byte:
-        lda BUDGET
-        bne @count
-        lda BUDGET+1
-        beq @empty
-        dec BUDGET+1
-@count: dec BUDGET
-@wait:  lda SHIFT,x
-        bpl @wait
+        bpl @value
+        ply
+:       lda SHIFT,x             ; the epilogue, looked at once the field has passed
+        bpl :-
+        cmp #$DE
+        bne @next
+:       lda SHIFT,x
+        bpl :-
+        cmp #$AA
+        bne @next
+:       lda SHIFT,x
+        bpl :-
+        lda address_field+3     ; the gap's syncs leave time for the checks
+        eor address_field+2
+        eor address_field+1
+        eor address_field
+        bne @next
+        lda address_field+2     ; track
+        bne @next
+        lda address_field+1     ; sector
+        cmp SCRATCH
+        bne @next
         clc
         rts
-@empty: sec
+@missing:
+        sec
         rts
 
-; A = a 6-bit value: writes the disk byte for its change from the last one.
-write_value:
-        phy
-        pha
-        eor PREVIOUS
-        tay
-        lda write_table,y
-        jsr write_byte
-        pla
-        sta PREVIOUS
-        ply
-        rts
+        .segment "TIMED"
 
-write_byte:
-        sta LOADLATCH,x
-        cmp SHIFT,x
+; X = slot * 16, the head in the gap after the address field: writes the gap's
+; syncs and the data field. Each load of the data register (the STA to
+; LOADLATCH) comes 40 cycles after the one before for a sync, 32 for the
+; rest; the comments count from that STA to the next.
+write_field:
+        lda #$FF
+        ldy #GAP_SYNCS
+        sta WRITEMODE,x
+        bra @load
+@sync:  wait_cycles 26          ; 26
+@load:  sta LOADLATCH,x         ; 5     a sync
+        ora SHIFT,x             ; 9
+        dey                     ; 11
+        bne @sync               ; 14, then 26 more: 40
+        wait_cycles 21          ; 13 + 21 = 34
+        ldy #0                  ; 36
+        lda field,y             ; 40
+@first: sta LOADLATCH,x         ; 5     the field's bytes 0-255
+        ora SHIFT,x             ; 9
+        wait_cycles 12          ; 21
+        iny                     ; 23
+        beq @second_page        ; 25
+        lda field,y             ; 29
+        bra @first              ; 32
+@second_page:                   ; 26
+        lda field + 256,y       ; 30
+        nop                     ; 32
+@second:
+        sta LOADLATCH,x         ; 5     the field's bytes from 256 to its end
+        ora SHIFT,x             ; 9
+        wait_cycles 12          ; 21
+        iny                     ; 23
+        lda field + 256,y       ; 27
+        cpy #FIELD_LENGTH - 256 ; 29
+        bne @second             ; 32
+        nop                     ; 31 + 2: the last sync is out
+        lda READMODE,x
+        lda SHIFT,x
         rts
+write_field_end:
+        .assert >write_field = >(write_field_end - 1), error, "the write loop must lie in one page"
 
         .rodata
+
+prologue: .byte $D5, $AA, $AD, 0
+epilogue: .byte $DE, $AA, $EB, $FF
 
 ; The 64 disk bytes of the 6-and-2 code, by value.
 write_table:
@@ -201,3 +277,7 @@ write_table:
 
 secondaries:   .res 86
 address_field: .res 4
+
+        .segment "DISKBYTES"
+
+field:         .res FIELD_LENGTH

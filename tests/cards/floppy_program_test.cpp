@@ -31,18 +31,27 @@ protected:
             if (routine == nullptr) routine = PlainWrite;  // the video pages
         // The program ends with an undefined opcode; its debugger event stops the run.
         m.attention.handlers[2] = [](Machine& machine) { machine.host.quitRequested = true; };
-        std::ifstream in(std::filesystem::path(APPLE2_BUILD_DIR) / "tests/floppy_rwts.bin", std::ios::binary);
-        std::vector<char> code{std::istreambuf_iterator<char>(in), {}};
-        EXPECT_FALSE(code.empty()) << "the assembled disk routine";
-        std::copy(code.begin(), code.end(), m.Ram() + kProgram);
+        LoadProgram("tests/floppy_rwts.bin", kProgram);
     }
 
-    // Runs the routine; a routine that never stops is ended after a while.
+    // A program the build assembled, into memory from at.
+    void LoadProgram(const char* name, uint16_t at) {
+        std::ifstream in(std::filesystem::path(APPLE2_BUILD_DIR) / name, std::ios::binary);
+        std::vector<char> code{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_FALSE(code.empty()) << name;
+        std::copy(code.begin(), code.end(), m.Ram() + at);
+    }
+
     void RunRoutine(int track, int readSector, int writeSector, const std::vector<uint8_t>& source) {
         m.Ram()[kTrack] = static_cast<uint8_t>(track);
         m.Ram()[kReadSector] = static_cast<uint8_t>(readSector);
         m.Ram()[kWriteSector] = static_cast<uint8_t>(writeSector);
         std::copy(source.begin(), source.end(), m.Ram() + kSource);
+        RunFrom(kProgram);
+    }
+
+    // Runs the program from start to its end; one that never stops is ended after a while.
+    void RunFrom(uint16_t start) {
         std::mutex mutex;
         std::condition_variable finished;
         bool done = false;
@@ -51,7 +60,7 @@ protected:
             if (!finished.wait_for(lock, std::chrono::seconds(20), [&] { return done; })) PostQuit(m);
         });
         m.host.quitRequested = false;
-        SetProgramCounter(m, kProgram);
+        SetProgramCounter(m, start);
         RunInstructions(m);
         {
             std::lock_guard lock(mutex);
@@ -125,6 +134,57 @@ TEST_F(FloppyProgram, WriteProtectedDiskRefusesTheWrite) {
     RunRoutine(9, 4, 4, RandomBytes(256, 8));
     EXPECT_EQ(m.Ram()[kStatus], 1);
     EXPECT_EQ(ImageBytes("Floppy6A.dsk"), image);
+}
+
+// The demo disk's own sector writer (firmware/demo/sector_writer.s) writes a
+// sector of track 0 on a disk that turns in time, and in the immediate mode;
+// the image holds it with every other sector as it was, and after a restart
+// of the controller the disk routine reads it back byte for byte.
+TEST_F(FloppyProgram, DemoSectorWriterWritesOnADiskThatTurnsInTime) {
+    constexpr uint16_t kWriter = 0x0900, kWriterSector = 0xE0, kWriterStatus = 0xE1, kWriterSource = 0x1700;
+    enum class Mode { Exact, Woz, Immediate };
+    for (Mode mode : {Mode::Exact, Mode::Woz, Mode::Immediate}) {
+        for (int sector : {15, 0, 8}) {
+            const bool woz = mode == Mode::Woz;
+            SCOPED_TRACE(testing::Message() << (woz ? "WOZ" : mode == Mode::Exact ? "EXACT" : "IMMEDIATE") << " sector "
+                                            << sector);
+            auto image = RandomBytes(test::kImage16Size, static_cast<unsigned>(40 + sector));
+            const std::string name = woz ? "Floppy6A.woz" : "Floppy6A.dsk";
+            dir.Write(name, woz ? SectorImageToWoz(image, SixteenSectorFormat) : image);
+            auto start = [&] {
+                Install(6);
+                Controller().exactTiming = mode == Mode::Exact;
+                Drive(0).fileName = name;
+                AttachDrives();
+                ASSERT_EQ(Drive(0).timed.state.on, mode != Mode::Immediate);
+            };
+            start();
+            LoadProgram("tests/sector_write.bin", kWriter);
+            const auto source = RandomBytes(256, static_cast<unsigned>(500 + sector));
+            std::copy(source.begin(), source.end(), m.Ram() + kWriterSource);
+            m.Ram()[kWriterSector] = static_cast<uint8_t>(sector);
+            m.attention.flags.store(0);
+            RunFrom(kWriter);
+            EXPECT_EQ(m.Ram()[kWriterStatus], 0) << "the writer found the sector and wrote it";
+
+            std::copy(source.begin(), source.end(), image.begin() + SectorSkew[sector] * 256);
+            std::vector<uint8_t> inFile = ImageBytes(name);
+            if (woz) {
+                std::vector<uint8_t> sectors;
+                std::string error;
+                ASSERT_TRUE(WozToSectorImage(inFile, SixteenSectorFormat, sectors, error)) << error;
+                inFile = sectors;
+            }
+            EXPECT_TRUE(inFile == image) << "the file holds the new sector and the old others";
+
+            start();
+            LoadProgram("tests/floppy_rwts.bin", kProgram);
+            m.attention.flags.store(0);
+            RunRoutine(0, sector, 0xFF, {});
+            EXPECT_EQ(m.Ram()[kStatus], 0);
+            EXPECT_EQ(Memory(kReadBuffer, 256), source);
+        }
+    }
 }
 
 }  // namespace

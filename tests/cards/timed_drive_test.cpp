@@ -197,6 +197,45 @@ TEST_F(TimedDrive, SyncBytesReadBackAsSyncThroughTheController) {
     EXPECT_EQ(gap, (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xD5, 0xAA, 0xAD}));
 }
 
+// DOS turns write mode on with STA $C08F,X right after its write-protect sense
+// at $C08D,X: the load latch is still set, so that store loads the data
+// register, and the first sync goes out whole. After a read at $C08C,X the
+// latch is clear and the store loads nothing: the register's old bits go out.
+TEST_F(TimedDrive, WriteModeSwitchLoadsTheRegisterWhileTheLoadLatchIsSet) {
+    BitTrack syncs = TrackOfBytes({}, 5000);
+    uint8_t tmap[kWozTmapEntries];
+    MapWholeTracks({syncs}, tmap);
+    for (bool senseFirst : {true, false}) {
+        SCOPED_TRACE(senseFirst ? "after $C08D" : "after $C08C");
+        InstallTracks({syncs}, tmap);
+        NextByte();
+        if (senseFirst) {
+            Read(kSwitchLoadLatch);
+            Read(kSwitchReadMode);
+        } else {
+            Read(kSwitchReadMode);
+            Read(kSwitchShiftData);
+        }
+        Write(kSwitchWriteMode, 0xD5);  // STA $C08F,X
+        const uint32_t start = Drive(0).timed.state.stream.position;
+        Spend(4);
+        Read(kSwitchShiftData);  // ORA $C08C,X
+        for (uint8_t next : {0xAA, 0x96}) {
+            Spend(28);
+            Write(kSwitchLoadLatch, next);
+            Spend(4);
+            Read(kSwitchShiftData);
+        }
+        Spend(28);
+        Read(kSwitchReadMode);
+        std::string first, rest;
+        for (uint32_t i = 0; i < 24; ++i) (i < 8 ? first : rest) += Drive(0).timed.track.Bit(start + i) ? '1' : '0';
+        EXPECT_EQ(rest, "1010101010010110") << "AA 96, loaded at $C08D,X";
+        if (senseFirst) EXPECT_EQ(first, "11010101") << "D5";
+        else EXPECT_NE(first, "11010101") << "the register's old bits";
+    }
+}
+
 // Writes a data field after the address field of physical sector p as DOS
 // does: five 10-bit syncs (a load each 40 cycles), then a load each 32.
 class TimedWrite : public TimedDrive {
