@@ -14,23 +14,13 @@ namespace a2 {
 namespace {
 
 TEST(OptionsTiming, ExactOrImmediateInPlaceOfTheConfiguration) {
-    struct Case {
-        const char* word;
-        std::optional<bool> exact;
-    } cases[] = {{"exact", true}, {"immediate", false}, {"EXACT", std::nullopt}, {"e", std::nullopt},
-                 {"", std::nullopt}};
-    for (const Case& c : cases) {
-        Options options;
-        std::string error;
-        bool parsed = test::Parse({"--timing", c.word}, options, error);
-        EXPECT_EQ(parsed, c.exact.has_value()) << c.word;
-        if (parsed) EXPECT_EQ(options.exactDiskTiming, c.exact) << c.word;
-        else EXPECT_EQ(error, "--timing takes exact or immediate") << c.word;
-    }
-    Options options;
-    std::string error;
-    ASSERT_TRUE(test::Parse({}, options, error));
-    EXPECT_FALSE(options.exactDiskTiming.has_value()) << "Apple.INI's choice stands";
+    test::ExpectWordChoices<bool>("--timing", &Options::exactDiskTiming,
+                                  {{"exact", true},
+                                   {"immediate", false},
+                                   {"EXACT", std::nullopt},
+                                   {"e", std::nullopt},
+                                   {"", std::nullopt}},
+                                  "--timing takes exact or immediate");
 }
 
 // A program that counts how many of 200 reads of the data register give a
