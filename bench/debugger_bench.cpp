@@ -39,7 +39,7 @@ enum Feature : int64_t {
     kMemoryInTheLoopsData,
     kMemoryInZeroPage,
     kTraceLast,
-    kTraceFile,
+    kTraceFile,  // the last: the benchmarks run each feature up to it
 };
 
 class BenchMachine {
@@ -111,20 +111,13 @@ void Emulation(benchmark::State& state) {
 }
 BENCHMARK(Emulation)
     ->ArgName("feature")
-    ->Arg(kNothing)
-    ->Arg(kExecuteElsewhere)
-    ->Arg(kExecuteInTheLoop)
-    ->Arg(kMemoryElsewhere)
-    ->Arg(kMemoryInTheLoopsData)
-    ->Arg(kMemoryInZeroPage)
-    ->Arg(kTraceLast)
-    ->Arg(kTraceFile)
+    ->DenseRange(kNothing, kTraceFile)
     ->UseRealTime()  // the trace file writes on a thread of its own
     ->Unit(benchmark::kMillisecond);
 
 // The machine with the feature and one without run in turn; the counter is the
-// speed with it as a fraction of the speed without (for the full trace, also
-// the lines written a second).
+// speed with it as a fraction of the speed without (the full trace's lines a
+// second are Emulation's instructions a second).
 void SpeedRatio(benchmark::State& state) {
     BenchMachine plain(kNothing);
     BenchMachine checked(static_cast<Feature>(state.range(0)));
@@ -141,13 +134,7 @@ void SpeedRatio(benchmark::State& state) {
 }
 BENCHMARK(SpeedRatio)
     ->ArgName("feature")
-    ->Arg(kExecuteElsewhere)
-    ->Arg(kExecuteInTheLoop)
-    ->Arg(kMemoryElsewhere)
-    ->Arg(kMemoryInTheLoopsData)
-    ->Arg(kMemoryInZeroPage)
-    ->Arg(kTraceLast)
-    ->Arg(kTraceFile)
+    ->DenseRange(kExecuteElsewhere, kTraceFile)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
