@@ -119,11 +119,14 @@ TEST_P(MockingboardTones, EachChannelAtItsPitchOnItsChipsSide) {
     Stereo s = Record(false, writes);
     ASSERT_GT(s.left.size(), static_cast<size_t>(kRate / 2));
     double leftHz = ToneHz(leftPeriod), rightHz = ToneHz(rightPeriod);
-    EXPECT_NEAR(Strongest(s.left, leftHz), leftHz, leftHz / 100);
-    EXPECT_NEAR(Strongest(s.right, rightHz), rightHz, rightHz / 100);
-    // Each tone on its side only.
-    EXPECT_GT(Power(s.left, leftHz), 100 * Power(s.right, leftHz));
-    EXPECT_GT(Power(s.right, rightHz), 100 * Power(s.left, rightHz));
+    double leftHeard = Strongest(s.left, leftHz), rightHeard = Strongest(s.right, rightHz);
+    EXPECT_NEAR(leftHeard, leftHz, leftHz / 100);
+    EXPECT_NEAR(rightHeard, rightHz, rightHz / 100);
+    // Each tone on its side only, compared where it is heard: the renderer bends
+    // the pitch by up to a quarter of a per cent to keep its latency, a whole
+    // frequency step of a one-second recording at 443 Hz.
+    EXPECT_GT(Power(s.left, leftHeard), 100 * Power(s.right, leftHeard));
+    EXPECT_GT(Power(s.right, rightHeard), 100 * Power(s.left, rightHeard));
 }
 
 INSTANTIATE_TEST_SUITE_P(Channels, MockingboardTones, ::testing::Values(0, 1, 2));
