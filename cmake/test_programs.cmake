@@ -1,14 +1,14 @@
 # The 6502 programs the tests run, each source built into OUTPUT_DIR by a compile
 # command and a link command, in which @SOURCE@ stands for the source and @BASE@
 # for OUTPUT_DIR/NAME. OUTPUTS are the files a program leaves, as suffixes of
-# @BASE@. The test executable is defined after the pieces are read, hence the
-# deferred dependency.
+# @BASE@; DEPENDS the files its source includes. The test executable is defined
+# after the pieces are read, hence the deferred dependency.
 find_program(CL65 cl65 REQUIRED)
 find_program(CA65 ca65 REQUIRED)
 find_program(LD65 ld65 REQUIRED)
 
 function(apple2_test_programs target)
-  cmake_parse_arguments(PROGRAMS "" "SOURCES;OUTPUT_DIR" "OUTPUTS;COMPILE;LINK" ${ARGN})
+  cmake_parse_arguments(PROGRAMS "" "SOURCES;OUTPUT_DIR" "OUTPUTS;COMPILE;LINK;DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${PROGRAMS_SOURCES})
   set(all_outputs)
   foreach(source ${sources})
@@ -25,7 +25,7 @@ function(apple2_test_programs target)
       OUTPUT ${outputs}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${PROGRAMS_OUTPUT_DIR}
       ${commands}
-      DEPENDS ${source}
+      DEPENDS ${source} ${PROGRAMS_DEPENDS}
       COMMENT "Building the test program ${name}"
       VERBATIM)
     list(APPEND all_outputs ${outputs})
@@ -54,12 +54,16 @@ apple2_test_programs(trace_test_programs
   COMPILE ${CL65} -t apple2 -g -c -o @BASE@.o @SOURCE@
   LINK ${CL65} -t apple2 -C apple2-asm.cfg -o @BASE@.bin -Ln @BASE@.lbl @BASE@.o)
 
-# Assembly programs beside the tests (tests/*/NAME.s), linked as raw binaries at $0800.
+# Assembly programs beside the tests (tests/*/NAME.s), linked as raw binaries at
+# $0800. Routines they share stand in tests/*/NAME.inc, included by their path
+# from the top of the tree.
+file(GLOB TEST_ASM_INCLUDES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*/*.inc)
 apple2_test_programs(test_asm_programs
   SOURCES ${CMAKE_SOURCE_DIR}/tests/*/*.s
   OUTPUT_DIR ${CMAKE_BINARY_DIR}/tests
   OUTPUTS .bin
-  COMPILE ${CA65} -o @BASE@.o @SOURCE@
+  DEPENDS ${TEST_ASM_INCLUDES}
+  COMPILE ${CA65} -I ${CMAKE_SOURCE_DIR} -o @BASE@.o @SOURCE@
   LINK ${LD65} -t none -S 0x0800 -o @BASE@.bin @BASE@.o)
 
 # The C programs of the source line tests, built with -g as a user who debugs

@@ -7,6 +7,7 @@
 ; Built at $0800; ends with the undefined opcode $DB.
 
         .setcpu "65C02"
+        .include "tests/cards/disk_nibbles.inc"
 
 SLOT     = $60          ; slot 6, times 16, for the $C08x,X addressing
 
@@ -81,37 +82,19 @@ seek:   stz PHASE
         bne @step
 @done:  rts
 
-rdnib:  lda $C08C,x
-        bpl rdnib
-        rts
-
-; A 4-and-4 pair: (first << 1 | 1) AND second.
-rd44:   jsr rdnib
-        sec
-        rol a
-        sta TEMP
-        jsr rdnib
-        and TEMP
-        rts
+        nibble_routines
 
 ; Reads until the address field of sector A, its epilogue included, has passed.
 findaddr:
         sta WANT
-@sync:  jsr rdnib
-@d5:    cmp #$D5
-        bne @sync
-        jsr rdnib
-        cmp #$AA
-        bne @d5
-        jsr rdnib
-        cmp #$96
-        bne @d5
+nextaddr:
+        prologue $96
         jsr rd44                ; volume
         jsr rd44                ; track
         sta FOUNDTRK
         jsr rd44                ; sector
         cmp WANT
-        bne @sync
+        bne nextaddr
         jsr rd44                ; checksum
         jsr rdnib               ; $DE $AA $EB
         jsr rdnib
@@ -122,15 +105,7 @@ findaddr:
 ; then 256 primaries into NBUF1, each nibble the difference from the last.
 readsector:
         jsr findaddr
-@sync:  jsr rdnib
-@d5:    cmp #$D5
-        bne @sync
-        jsr rdnib
-        cmp #$AA
-        bne @d5
-        jsr rdnib
-        cmp #$AD
-        bne @d5
+        prologue $AD
         ; Each nibble is taken within its 32 cycles, as on a disk that turns.
         lda #86
         sta COUNT
@@ -269,9 +244,7 @@ wrvalue:
         tay
         lda write62,y
         ply
-wrnib:  sta $C08D,x
-        ora $C08C,x
-        rts
+        jmp wrnib
 
 write62:
         .byte $96, $97, $9A, $9B, $9D, $9E, $9F, $A6

@@ -6,6 +6,7 @@
 ; Built at $0800; opcode $42's host routines print (TYPE = MIXED).
 
         .setcpu "65C02"
+        .include "tests/cards/disk_nibbles.inc"
 
 SLOT    = $60           ; slot 6, times 16, for the $C08x,X addressing
 
@@ -21,20 +22,13 @@ start:  ldx #SLOT
         lda $C089,x             ; motor on
         lda $C08A,x             ; drive 1
         lda $C08E,x             ; read mode
-@sync:  jsr rdnib
-@d5:    cmp #$D5
-        bne @sync
-        jsr rdnib
-        cmp #$AA
-        bne @d5
-        jsr rdnib
-        cmp #$96
-        bne @d5
+nextaddr:
+        prologue $96
         jsr rd44                ; volume
         jsr rd44                ; track
         jsr rd44                ; sector
         cmp SECTOR
-        bne @sync
+        bne nextaddr
         ldy #5                  ; checksum pair and epilogue
 @rest:  jsr rdnib
         dey
@@ -69,19 +63,4 @@ start:  ldx #SLOT
         .byte $42, $02          ; write A to standard output
 @stay:  bra @stay
 
-rdnib:  lda $C08C,x
-        bpl rdnib
-        rts
-
-; A 4-and-4 pair: (first << 1 | 1) AND second.
-rd44:   jsr rdnib
-        sec
-        rol a
-        sta TEMP
-        jsr rdnib
-        and TEMP
-        rts
-
-wrnib:  sta $C08D,x
-        ora $C08C,x
-        rts
+        nibble_routines
