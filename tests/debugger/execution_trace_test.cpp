@@ -6,29 +6,19 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "tests/support/program_run.h"
-#include "tests/support/temp_directory.h"
+#include "tests/debugger/built_program_fixture.h"
 
 namespace a2 {
 namespace {
 
+using test::Lines;
 using test::RunApple2;
 using test::RunResult;
-using test::TempDirectory;
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-class ProgramRun : public ::testing::Test {
+class ProgramRun : public test::BuiltProgramFixture {
 protected:
     void SetUp() override {
         // Reset: text mode, an R at $0402, then stay.
@@ -38,12 +28,7 @@ protected:
         rom[0x2FFC] = 0x00, rom[0x2FFD] = 0xFF;
         dir.Write("Apple.ROM", rom);
         dir.Write("Apple.INI", "[CPU]\nTYPE = MIXED\n[SLOT 1]\nTYPE=EMPTY\n[SLOT 5]\nTYPE=EMPTY\n[SLOT 6]\nTYPE=EMPTY\n");
-        for (const char* name : {"print_message", "wait_for_host"}) {
-            for (const char* kind : {".bin", ".lbl"}) {
-                std::filesystem::copy_file(std::filesystem::path(APPLE2_BUILD_DIR) / "tests/programs" / (std::string(name) + kind),
-                                           dir.path() / (std::string(name) + kind));
-            }
-        }
+        for (const char* name : {"print_message", "wait_for_host"}) CopyProgram(name, {".bin", ".lbl"});
     }
 
     RunResult Run(const std::string& program, const std::string& arguments, const std::string& script = "") {
@@ -51,8 +36,6 @@ protected:
         return RunApple2(dir, "--labels " + program + ".lbl --load " + program + ".bin@803 --run 803 --timeout 20 " +
                                   arguments + (script.empty() ? "" : " --script steps.script"));
     }
-
-    TempDirectory dir;
 };
 
 // Each instruction with the cycle it began at and the registers as it left them.

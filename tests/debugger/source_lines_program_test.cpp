@@ -6,37 +6,25 @@
 // instruction cc65 makes of a line, the addresses in ld65's label file.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/debugger/built_program_fixture.h"
 #include "tests/firmware/booted_machine.h"
-#include "tests/support/program_run.h"
-#include "tests/support/temp_directory.h"
 
 namespace a2 {
 namespace {
 
+using test::Lines;
 using test::RunApple2;
 using test::RunResult;
-using test::TempDirectory;
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-class SourceLineProgram : public ::testing::Test {
+class SourceLineProgram : public test::BuiltProgramFixture {
 protected:
     void SetUp() override {
         test::CopyDemoFiles(dir, false);
         dir.Write("Apple.INI", "[SLOT 1]\nTYPE=EMPTY\n[SLOT 5]\nTYPE=EMPTY\n[SLOT 6]\nTYPE=EMPTY\n");
-        for (const char* kind : {".bin", ".dbg", ".lbl"})
-            std::filesystem::copy_file(std::filesystem::path(APPLE2_BUILD_DIR) / "tests/programs" / (std::string("sum_squares") + kind),
-                                       dir.path() / (std::string("sum_squares") + kind));
+        CopyProgram("sum_squares", {".bin", ".dbg", ".lbl"});
     }
 
     // The steps run in the debugger, entered at the monitor's prompt before the
@@ -53,8 +41,6 @@ protected:
         ADD_FAILURE() << name << " not in the label file";
         return "";
     }
-
-    TempDirectory dir;
 };
 
 const std::string kStopped = "wait-screen \"Razav ][ Iriver Eriroror\"\n";
