@@ -4,6 +4,7 @@
 // raised before it starts), so no stop opcode is needed and every opcode can
 // be measured alone.
 #pragma once
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -57,13 +58,44 @@ inline std::string FlagNames(uint8_t flags) {
     return names.empty() ? "none" : names;
 }
 
+// Where an instruction and its operand are put.
+inline constexpr uint16_t kProgram = 0x0300;
+inline constexpr uint8_t kZeroPage = 0x40;
+inline constexpr uint16_t kData = 0x2000;
+inline constexpr uint8_t kStack = 0xF0;
+
+// Fills the pages the instruction may touch with filler, then puts the opcode
+// at kProgram and its operand M where its mode finds it with X = Y = r. A mode
+// with nothing to place leaves the bytes after the opcode as filler.
+inline void PlaceInstruction(uint8_t* mem, uint8_t opcode, Mode mode, uint8_t r, uint8_t value, uint8_t filler) {
+    for (uint16_t page : {0x00, 0x01, 0x03, 0x20, 0x21})
+        std::fill(mem + page * 0x100, mem + page * 0x100 + 0x100, filler);
+    auto at = [&](unsigned address) -> uint8_t& { return mem[address & 0xFFFF]; };
+    auto pointer = [&](uint8_t where) {
+        at(where) = kData & 0xFF;
+        at(static_cast<uint8_t>(where + 1)) = kData >> 8;
+    };
+    at(kProgram) = opcode;
+    uint8_t& operand = at(kProgram + 1);
+    auto absolute = [&] { operand = kData & 0xFF, at(kProgram + 2) = kData >> 8; };
+    switch (mode) {
+        case Mode::None: break;
+        case Mode::Imm: operand = value; break;
+        case Mode::Zp: operand = kZeroPage, at(kZeroPage) = value; break;
+        case Mode::Zpx:
+        case Mode::Zpy: operand = kZeroPage, at(static_cast<uint8_t>(kZeroPage + r)) = value; break;
+        case Mode::Abs: absolute(), at(kData) = value; break;
+        case Mode::Abx:
+        case Mode::Aby: absolute(), at(kData + r) = value; break;
+        case Mode::Izx: operand = kZeroPage, pointer(static_cast<uint8_t>(kZeroPage + r)), at(kData) = value; break;
+        case Mode::Izy: operand = kZeroPage, pointer(kZeroPage), at(kData + r) = value; break;
+        case Mode::Izp: operand = kZeroPage, pointer(kZeroPage), at(kData) = value; break;
+        case Mode::Pulled: at(0x0100 + kStack + 1) = value; break;
+    }
+}
+
 class ChipOpcodes : public CpuTest {
 protected:
-    static constexpr uint16_t kProgram = 0x0300;
-    static constexpr uint8_t kZeroPage = 0x40;
-    static constexpr uint16_t kData = 0x2000;
-    static constexpr uint8_t kStack = 0xF0;
-
     explicit ChipOpcodes(CpuChip chip) {
         m.run.cpuChip = chip;
         m.run.cpuModeEnhanced = true;
@@ -72,33 +104,8 @@ protected:
 
     // A = X = Y = r, the operand value, from the architectural status.
     OneInstruction RunOne(const OpcodeRow& op, uint8_t status, uint8_t r, uint8_t value) {
-        uint8_t* mem = m.Ram();
-        for (uint16_t page : {0x00, 0x01, 0x03, 0x20, 0x21})
-            std::fill(mem + page * 0x100, mem + page * 0x100 + 0x100, 0xEA);
-        auto at = [&](unsigned address) -> uint8_t& { return mem[address & 0xFFFF]; };
-        auto pointer = [&](uint8_t where) {
-            at(where) = kData & 0xFF;
-            at(static_cast<uint8_t>(where + 1)) = kData >> 8;
-        };
-        at(kProgram) = op.opcode;
-        uint8_t& operand = at(kProgram + 1);
-        auto absolute = [&] { operand = kData & 0xFF, at(kProgram + 2) = kData >> 8; };
-        switch (op.mode) {
-            case Mode::None: operand = at(kProgram + 2) = 0; break;  // branches by 0, jumps to $0000
-            case Mode::Imm: operand = value; break;
-            case Mode::Zp: operand = kZeroPage, at(kZeroPage) = value; break;
-            case Mode::Zpx:
-            case Mode::Zpy: operand = kZeroPage, at(static_cast<uint8_t>(kZeroPage + r)) = value; break;
-            case Mode::Abs: absolute(), at(kData) = value; break;
-            case Mode::Abx:
-            case Mode::Aby: absolute(), at(kData + r) = value; break;
-            case Mode::Izx:
-                operand = kZeroPage, pointer(static_cast<uint8_t>(kZeroPage + r)), at(kData) = value;
-                break;
-            case Mode::Izy: operand = kZeroPage, pointer(kZeroPage), at(kData + r) = value; break;
-            case Mode::Izp: operand = kZeroPage, pointer(kZeroPage), at(kData) = value; break;
-            case Mode::Pulled: at(0x0100 + kStack + 1) = value; break;
-        }
+        PlaceInstruction(m.Ram(), op.opcode, op.mode, r, value, 0xEA);
+        if (op.mode == Mode::None) m.Ram()[kProgram + 1] = m.Ram()[kProgram + 2] = 0;  // branches by 0, jumps to $0000
         m.attention.flags = 0;
         m.cpu.stopped = m.cpu.waiting = false;
         m.cpu.a = m.cpu.x = m.cpu.y = r;

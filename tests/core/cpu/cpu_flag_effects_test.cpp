@@ -5,26 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/core/cpu/cpu_fixture.h"
+#include "tests/core/cpu/chip_opcode_runner.h"
 
 namespace a2::test {
 namespace {
-
-// Where the operand M is put for the instruction to find it.
-enum class Mode {
-    None,    // implied, accumulator, jumps, branches: nothing to place
-    Imm,     // #M
-    Zp,      // $40
-    Zpx,     // $40,X
-    Zpy,     // $40,Y
-    Abs,     // $2000
-    Abx,     // $2000,X
-    Aby,     // $2000,Y
-    Izx,     // ($40,X) -> $2000
-    Izy,     // ($40),Y -> $2000,Y
-    Izp,     // ($40) -> $2000
-    Pulled,  // the byte on top of the stack
-};
 
 struct Addressed {
     uint8_t opcode;
@@ -37,8 +21,6 @@ struct Instruction {
     std::vector<Addressed> opcodes;
 };
 
-constexpr uint8_t NZ = kN | kZ, NZC = kN | kZ | kC, NVZC = kN | kV | kZ | kC;
-constexpr uint8_t kEvery = kN | kV | kD | kI | kZ | kC;
 using enum Mode;
 
 // The read modes of the eight-mode group: imm, zp, zp,X, abs, abs,X, abs,Y, (zp,X), (zp),Y, (zp).
@@ -98,7 +80,7 @@ const std::vector<Instruction> kInstructions = {
     {"INX INY DEX DEY", NZ, Implied({0xE8, 0xC8, 0xCA, 0x88})},
     {"TAX TAY TXA TYA TSX", NZ, Implied({0xAA, 0xA8, 0x8A, 0x98, 0xBA})},
     {"PLA PLX PLY", NZ, {{0x68, Pulled}, {0xFA, Pulled}, {0x7A, Pulled}}},
-    {"PLP RTI", kEvery, {{0x28, Pulled}, {0x40, Pulled}}},
+    {"PLP RTI", kEveryFlag, {{0x28, Pulled}, {0x40, Pulled}}},
     {"CLC SEC", kC, Implied({0x18, 0x38})},
     {"CLI SEI", kI, Implied({0x58, 0x78})},
     {"CLD SED", kD, Implied({0xD8, 0xF8})},
@@ -122,11 +104,6 @@ const std::vector<Instruction> kInstructions = {
      }()},
 };
 
-constexpr uint16_t kProgram = 0x0300;
-constexpr uint8_t kZeroPage = 0x40;
-constexpr uint16_t kData = 0x2000;
-constexpr uint8_t kStack = 0xF0;
-
 // Every byte not placed is a stop, so that whatever the instruction does next
 // (falls through, branches, jumps, returns through $DBDB) leads to one.
 class FlagEffects : public CpuTest {
@@ -138,30 +115,7 @@ protected:
 
     // The architectural P after opcode runs with A = X = Y = r and operand m.
     uint8_t StatusAfter(Addressed op, uint8_t status, uint8_t r, uint8_t value) {
-        for (uint16_t page : {0x00, 0x01, 0x03, 0x20, 0x21})
-            std::fill(m.Ram() + page * 0x100, m.Ram() + page * 0x100 + 0x100, kStop);
-        auto at = [&](unsigned address) -> uint8_t& { return m.Ram()[address & 0xFFFF]; };
-        auto pointer = [&](uint8_t where) {
-            at(where) = kData & 0xFF;
-            at(static_cast<uint8_t>(where + 1)) = kData >> 8;
-        };
-        at(kProgram) = op.opcode;
-        uint8_t& operand = at(kProgram + 1);
-        auto absolute = [&] { operand = kData & 0xFF, at(kProgram + 2) = kData >> 8; };
-        switch (op.mode) {
-            case None: break;
-            case Imm: operand = value; break;
-            case Zp: operand = kZeroPage, at(kZeroPage) = value; break;
-            case Zpx:
-            case Zpy: operand = kZeroPage, at(static_cast<uint8_t>(kZeroPage + r)) = value; break;
-            case Abs: absolute(), at(kData) = value; break;
-            case Abx:
-            case Aby: absolute(), at(kData + r) = value; break;
-            case Izx: operand = kZeroPage, pointer(static_cast<uint8_t>(kZeroPage + r)), at(kData) = value; break;
-            case Izy: operand = kZeroPage, pointer(kZeroPage), at(kData + r) = value; break;
-            case Izp: operand = kZeroPage, pointer(kZeroPage), at(kData) = value; break;
-            case Pulled: at(0x0100 + kStack + 1) = value; break;
-        }
+        PlaceInstruction(m.Ram(), op.opcode, op.mode, r, value, kStop);
         m.attention.flags = 0;
         m.cpu.a = m.cpu.x = m.cpu.y = r;
         m.cpu.s = kStack;
@@ -170,14 +124,6 @@ protected:
         return Status();
     }
 };
-
-std::string FlagNames(uint8_t flags) {
-    std::string names;
-    const char* letters = "NV--DIZC";
-    for (int bit = 7; bit >= 0; --bit)
-        if (flags & (1 << bit)) names += letters[7 - bit];
-    return names.empty() ? "none" : names;
-}
 
 TEST_F(FlagEffects, EveryOpcodeChangesExactlyTheFlagsItsInstructionLists) {
     std::vector<uint8_t> starts = {0x00, 0xFF};
@@ -195,7 +141,7 @@ TEST_F(FlagEffects, EveryOpcodeChangesExactlyTheFlagsItsInstructionLists) {
             for (uint8_t start : starts)
                 for (uint8_t r : values)
                     for (uint8_t value : values) {
-                        uint8_t moved = (StatusAfter(op, start, r, value) ^ start) & kEvery;
+                        uint8_t moved = (StatusAfter(op, start, r, value) ^ start) & kEveryFlag;
                         EXPECT_EQ(moved & ~instruction.flags, 0)
                             << instruction.name << " $" << std::hex << int(op.opcode) << " from P=$" << int(start)
                             << " A=X=Y=$" << int(r) << " M=$" << int(value) << " changed "
