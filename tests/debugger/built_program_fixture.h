@@ -21,6 +21,16 @@ inline std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+// A trace line's instruction address: the four digits after the cycle column.
+inline std::string AddressOf(const std::string& traceLine) { return traceLine.substr(12, 4); }
+// The first trace line of the instruction at address ("080B"), or the end.
+inline std::vector<std::string>::const_iterator FirstLineAt(const std::vector<std::string>& lines,
+                                                            const std::string& address) {
+    for (auto line = lines.begin(); line != lines.end(); ++line)
+        if (AddressOf(*line) == address) return line;
+    return lines.end();
+}
+
 class BuiltProgramFixture : public ::testing::Test {
 protected:
     // NAME with each of the suffixes (".bin", ".lbl", ...), into the directory.

@@ -14,6 +14,8 @@
 namespace a2 {
 namespace {
 
+using test::AddressOf;
+using test::FirstLineAt;
 using test::Lines;
 using test::RunApple2;
 using test::RunResult;
@@ -191,7 +193,7 @@ TEST_F(ProgramRun, TraceLineBeforeADebuggerStopShowsTheRegistersTheInstructionLe
                            "poke 302 1\n");
     ASSERT_EQ(result.status, 0) << result.err;
     std::vector<std::string> lines = Lines(dir.Read("trace.txt"));
-    auto resumed = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.substr(12, 4) == "080B"; });
+    auto resumed = FirstLineAt(lines, "080B");
     ASSERT_NE(resumed, lines.end());
     ASSERT_NE(resumed, lines.begin());
     // The waiting loop leaves A=00 and the reset registers; the commands' values
@@ -211,7 +213,7 @@ TEST_F(ProgramRun, TraceGoesOnFromTheFirstInstructionOfTheResetCode) {
                            "quit\n");
     ASSERT_EQ(result.status, 0) << result.err;
     std::vector<std::string> lines = Lines(dir.Read("trace.txt"));
-    auto reset = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.substr(12, 4) == "FF00"; });
+    auto reset = FirstLineAt(lines, "FF00");
     ASSERT_NE(reset, lines.end());
     ASSERT_NE(reset, lines.begin());
     ASSERT_GE(lines.end() - reset, 4);
@@ -219,8 +221,8 @@ TEST_F(ProgramRun, TraceGoesOnFromTheFirstInstructionOfTheResetCode) {
     // and the cycle the reset code began at is where it ended.
     const std::string& before = *(reset - 1);
     EXPECT_EQ(before.substr(54), "A=00 X=00 Y=00 P=22 S=FF") << before;
-    bool load = before.substr(12, 4) == "0806";
-    ASSERT_TRUE(load || before.substr(12, 4) == "0809") << before;
+    bool load = AddressOf(before) == "0806";
+    ASSERT_TRUE(load || AddressOf(before) == "0809") << before;
     EXPECT_EQ(std::stoull(reset->substr(0, 10)) - std::stoull(before.substr(0, 10)), load ? 4u : 3u);
     const std::vector<std::string> resetCode = {
         "FF00  8D 51 C0  STA $C051                 A=00 X=00 Y=00 P=20 S=FF",
